@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace quenvar {
+
+// How a file's bytes stand for its characters. Every table letter lies below U+0100, so in
+// Windows-1252 it is one byte equal to its code point, and in UTF-8 the two bytes C3 xx.
+enum class TextEncoding { windows1252, utf8 };
+
+// A file's bytes split into the byte order mark, kept to be written back as it was, and the text.
+struct EncodedText {
+    TextEncoding encoding;
+    std::string_view byteOrderMark;
+    std::string_view body;
+};
+
+// Chooses the encoding of a file's bytes; no value when the file is in an encoding this program
+// must not rewrite (UTF-16, UTF-32, or a UTF-8 mark before bytes that are not UTF-8).
+std::optional<EncodedText> identifyEncoding(std::string_view fileBytes);
+
+bool isValidUtf8(std::string_view bytes);
+
+// True when the head of an ASCII page declares UTF-8 in a meta tag or an XML declaration.
+bool declaresUtf8(std::string_view page);
+
+}  // namespace quenvar

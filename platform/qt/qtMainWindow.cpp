@@ -1,0 +1,145 @@
+#include "platform/qt/qtMainWindow.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include "window/frmMain.h"
+#include "window/layout.h"
+
+namespace quenvar {
+namespace {
+
+QRect pixels(layout::Box box) {
+    constexpr int perPixel = layout::twipsPerPixel;
+    return {box.left / perPixel, box.top / perPixel, box.width / perPixel, box.height / perPixel};
+}
+
+TwipSize twips(QSize size) {
+    return {static_cast<long>(size.width()) * layout::twipsPerPixel,
+            static_cast<long>(size.height()) * layout::twipsPerPixel};
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt reads "[*]" in a caption as a placeholder for a modified mark; "[*][*]" shows it literally.
+const QString captionPlaceholder = QStringLiteral("[*]");
+const QString escapedPlaceholder = QStringLiteral("[*][*]");
+
+QPushButton* createButton(QWidget* parent, const char* name, std::string_view caption,
+                          layout::Box box) {
+    auto* button = new QPushButton(toQString(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(pixels(box));
+    button->setEnabled(false);
+    return button;
+}
+
+}  // namespace
+
+QtMainWindow::QtMainWindow(std::string commandLine)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      commandLine_(std::move(commandLine)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(toQString(programTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setFixedSize(layout::clientWidth / layout::twipsPerPixel,
+                 layout::clientHeight / layout::twipsPerPixel);
+
+    createPicture("imgOpen", QStringLiteral(":/openUp.xpm"))->setGeometry(pixels(layout::imgOpen));
+    createPicture("imgQuit", QStringLiteral(":/quitUp.xpm"))->setGeometry(pixels(layout::imgQuit));
+    // Created in tab order.
+    btnUnicode_ = createButton(this, "btnUnicode", layout::btnUnicodeCaption, layout::btnUnicode);
+    btnAccent_ = createButton(this, "btnAccent", layout::btnAccentCaption, layout::btnAccent);
+
+    auto* label1 = new QLabel(toQString(layout::label1Text), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(pixels(layout::label1));
+    QPalette palette = label1->palette();
+    const layout::Colour colour = layout::label1Colour;
+    palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    label1->setPalette(palette);
+}
+
+QLabel* QtMainWindow::createPicture(const char* name, const QString& face) {
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setPixmap(QPixmap(face));
+    return picture;
+}
+
+void QtMainWindow::connectTo(FrmMain& logic) {
+    logic_ = &logic;
+    connect(btnUnicode_, &QPushButton::clicked, this, [&logic] { logic.btnUnicodeClick(); });
+    connect(btnAccent_, &QPushButton::clicked, this, [&logic] { logic.btnAccentClick(); });
+}
+
+std::string QtMainWindow::getTitle() const {
+    return windowTitle().replace(escapedPlaceholder, captionPlaceholder).toStdString();
+}
+
+void QtMainWindow::setTitle(std::string_view title) {
+    setWindowTitle(toQString(title).replace(captionPlaceholder, escapedPlaceholder));
+}
+
+void QtMainWindow::setCommandsEnabled(bool enabled) {
+    btnUnicode_->setEnabled(enabled);
+    btnAccent_->setEnabled(enabled);
+}
+
+void QtMainWindow::setBusyCursor(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+MessageAnswer QtMainWindow::showMessage(std::string_view text, MessageStyle style,
+                                        std::string_view title) {
+    const bool critical = style == MessageStyle::critical;
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information, toQString(title),
+                    toQString(text),
+                    critical ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok, this);
+    // A path is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+        case QMessageBox::Retry:
+            return MessageAnswer::retry;
+        case QMessageBox::Ok:
+            return MessageAnswer::ok;
+        default:
+            return MessageAnswer::cancel;
+    }
+}
+
+std::string QtMainWindow::commandLineText() const { return commandLine_; }
+
+TwipSize QtMainWindow::screenSize() const { return twips(screen()->geometry().size()); }
+
+TwipSize QtMainWindow::windowSize() const { return twips(frameGeometry().size()); }
+
+void QtMainWindow::moveWindow(double left, double top) {
+    move(qRound(left / layout::twipsPerPixel), qRound(top / layout::twipsPerPixel));
+}
+
+void QtMainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager's frame is known only once the window has been framed; centre again
+    // then, so that the frame the user sees is what stands in the middle.
+    if (logic_ != nullptr && !centredOnFrame_ && frameGeometry().size() != size()) {
+        centredOnFrame_ = true;
+        logic_->centre();
+    }
+}
+
+}  // namespace quenvar

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/windowServices.h"
+
+class QLabel;
+class QPushButton;
+
+namespace quenvar {
+
+class FrmMain;
+
+// The real main window: fixed-size widgets laid out from the window's layout table, and the
+// window services the logic uses, carried out with Qt's own message boxes and cursors.
+class QtMainWindow final : public QWidget, public WindowServices {
+    Q_OBJECT
+
+  public:
+    explicit QtMainWindow(std::string commandLine);
+
+    // Sends the user's commands to the window logic.
+    void connectTo(FrmMain& logic);
+
+    std::string getTitle() const override;
+    void setTitle(std::string_view title) override;
+    void setCommandsEnabled(bool enabled) override;
+    void setBusyCursor(bool busy) override;
+    MessageAnswer showMessage(std::string_view text, MessageStyle style,
+                              std::string_view title) override;
+    std::string commandLineText() const override;
+    TwipSize screenSize() const override;
+    TwipSize windowSize() const override;
+    void moveWindow(double left, double top) override;
+
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    QLabel* createPicture(const char* name, const QString& face);
+
+    std::string commandLine_;
+    QPushButton* btnUnicode_;
+    QPushButton* btnAccent_;
+    FrmMain* logic_ = nullptr;
+    bool busy_ = false;
+    bool centredOnFrame_ = false;
+};
+
+}  // namespace quenvar

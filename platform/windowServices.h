@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quenvar {
+
+inline constexpr std::string_view programTitle = "Quenvar";
+
+enum class MessageStyle {
+    information,  // an information icon and OK
+    critical,     // a stop icon, Retry and Cancel
+};
+
+enum class MessageAnswer { ok, retry, cancel };
+
+// Sizes and positions in twips, 1/1440 inch: 15 to a logical pixel.
+struct TwipSize {
+    long width;
+    long height;
+};
+
+// Everything the window logic needs from the windowing system. Calls come from the user-interface
+// thread only.
+class WindowServices {
+  public:
+    virtual ~WindowServices() = default;
+
+    virtual std::string getTitle() const = 0;
+    // The new caption shows at once, also while a conversion holds the event loop.
+    virtual void setTitle(std::string_view title) = 0;
+    virtual void setCommandsEnabled(bool enabled) = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    // Modal: returns once the user has answered.
+    virtual MessageAnswer showMessage(std::string_view text, MessageStyle style,
+                                      std::string_view title) = 0;
+    // The program's arguments as one text, empty when there are none.
+    virtual std::string commandLineText() const = 0;
+    virtual TwipSize screenSize() const = 0;
+    // The outer size of the window, its frame included.
+    virtual TwipSize windowSize() const = 0;
+    // Places the outer top-left corner of the window.
+    virtual void moveWindow(double left, double top) = 0;
+};
+
+}  // namespace quenvar

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/windowServices.h"
+
+namespace quenvar::testing {
+
+struct ShownMessage {
+    std::string text;
+    MessageStyle style;
+    std::string title;
+    std::string windowTitle;  // the caption of the main window while the message was up
+    bool commandsEnabled;     // the conversion buttons while the message was up
+};
+
+// Window services without a window: records what the logic does and answers messages from a
+// script. Unscripted messages are answered with OK or Cancel.
+class FakeWindowServices final : public WindowServices {
+  public:
+    std::string title{programTitle};
+    bool commandsEnabled = false;
+    bool busy = false;
+    std::string commandLine;
+    TwipSize screen{19200, 14400};
+    TwipSize window{3570, 1290};
+    std::vector<std::string> calls;
+    std::vector<ShownMessage> messages;
+    // Answers for the next messages, in order; each may act before it answers.
+    std::deque<std::function<MessageAnswer()>> answers;
+    double movedLeft = -1, movedTop = -1;
+
+    std::string getTitle() const override { return title; }
+    void setTitle(std::string_view newTitle) override {
+        title = newTitle;
+        calls.push_back("setTitle " + title);
+    }
+    void setCommandsEnabled(bool enabled) override {
+        commandsEnabled = enabled;
+        calls.push_back(enabled ? "enable" : "disable");
+    }
+    void setBusyCursor(bool isBusy) override {
+        busy = isBusy;
+        calls.push_back(isBusy ? "busy" : "normal");
+    }
+    MessageAnswer showMessage(std::string_view text, MessageStyle style,
+                              std::string_view messageTitle) override {
+        messages.push_back(
+            {std::string(text), style, std::string(messageTitle), title, commandsEnabled});
+        calls.push_back("message " + std::string(text));
+        if (!answers.empty()) {
+            const auto answer = answers.front();
+            answers.pop_front();
+            return answer();
+        }
+        return style == MessageStyle::critical ? MessageAnswer::cancel : MessageAnswer::ok;
+    }
+    std::string commandLineText() const override { return commandLine; }
+    TwipSize screenSize() const override { return screen; }
+    TwipSize windowSize() const override { return window; }
+    void moveWindow(double left, double top) override {
+        movedLeft = left;
+        movedTop = top;
+        calls.push_back("move");
+    }
+};
+
+}  // namespace quenvar::testing

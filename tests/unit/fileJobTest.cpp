@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "conversion/fileJob.h"
+#include "fakeWindowServices.h"
+#include "platform/posixFileAccess.h"
+#include "temporaryFolder.h"
+
+namespace quenvar {
+namespace {
+
+using testing::FakeWindowServices;
+using testing::readBytes;
+using testing::TemporaryFolder;
+using Names = std::set<std::string>;
+
+class FileJob : public ::testing::Test {
+  protected:
+    void expectOneFailure(const std::string& path, std::string_view word) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const testing::ShownMessage& shown = ui.messages.front();
+        EXPECT_EQ(shown.text, "Error while " + std::string(word) + " " + path);
+        EXPECT_EQ(shown.style, MessageStyle::critical);
+        EXPECT_EQ(shown.title, "IO Error");
+        EXPECT_FALSE(shown.commandsEnabled);
+        EXPECT_TRUE(ui.commandsEnabled);
+        EXPECT_FALSE(ui.busy);
+    }
+
+    TemporaryFolder folder;
+    FakeWindowServices ui;
+    PosixFileAccess files;
+};
+
+TEST_F(FileJob, ConvertsInPlaceAndConfirms) {
+    const std::string path = folder.write("page.htm", "<p>caf\xE9 cr\xE8me</p>");
+    change(toReferences, path, ui, files);
+
+    EXPECT_EQ(readBytes(path), "<p>caf&eacute; cr&egrave;me</p>\r\n");
+    const std::vector<std::string> expectedCalls = {
+        "disable", "busy", "normal", "message Operation on " + path + " complete.", "enable"};
+    EXPECT_EQ(ui.calls, expectedCalls);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].style, MessageStyle::information);
+    EXPECT_EQ(ui.messages[0].title, "Quenvar");
+    EXPECT_FALSE(ui.messages[0].commandsEnabled);
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+struct Rewrite {
+    const char* name;
+    std::string before;
+    Mode mode;
+    std::string after;
+};
+
+TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
+    using std::string_literals::operator""s;
+    const Rewrite rewrites[] = {
+        {"empty file", "", toReferences, "\r\n"},
+        {"nothing to convert", "<p>plain</p>\n", toLetters, "<p>plain</p>\n\r\n"},
+        {"control and C1 bytes kept", "\0\x01\x80\x8D\x9F\r\n\r\xE9\xFF"s, toReferences,
+         "\0\x01\x80\x8D\x9F\r\n\r&eacute;\xFF\r\n"s},
+        {"Windows-1252 letters back", "&agrave; l&agrave;", toLetters, "\xE0 l\xE0\r\n"},
+        {"UTF-8 page", "l\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", toReferences,
+         "l\xE2\x80\x99&eacute;t&eacute; \xE2\x82\xAC\r\n"},
+        {"UTF-8 mark kept", "\xEF\xBB\xBF&ouml;", toLetters, "\xEF\xBB\xBF\xC3\xB6\r\n"},
+        {"declared UTF-8", "<meta charset=utf-8>&uuml;", toLetters,
+         "<meta charset=utf-8>\xC3\xBC\r\n"},
+    };
+    for (const Rewrite& rewrite : rewrites) {
+        const std::string path = folder.write("page.htm", rewrite.before);
+        change(rewrite.mode, path, ui, files);
+        EXPECT_EQ(readBytes(path), rewrite.after) << rewrite.name;
+    }
+    EXPECT_EQ(ui.messages.size(), std::size(rewrites));
+    for (const auto& shown : ui.messages) EXPECT_EQ(shown.style, MessageStyle::information);
+}
+
+TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
+    const std::string path = folder.write("page.htm", "sans accents");
+    change(toReferences, path, ui, files);
+    change(toReferences, path, ui, files);
+    EXPECT_EQ(readBytes(path), "sans accents\r\n\r\n");
+}
+
+struct Failure {
+    const char* name;
+    std::function<std::string(TemporaryFolder&)> prepare;  // returns the path to convert
+    const char* word;
+};
+
+TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
+    const Failure failures[] = {
+        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading"},
+        {"empty path", [](auto&) { return std::string(); }, "reading"},
+        {"folder",
+         [](auto& f) {
+             std::filesystem::create_directory(f.path() / "sub");
+             return f.file("sub");
+         },
+         "reading"},
+        {"FIFO",
+         [](auto& f) {
+             ::mkfifo(f.file("pipe").c_str(), 0644);
+             return f.file("pipe");
+         },
+         "reading"},
+        {"device", [](auto&) { return std::string("/dev/zero"); }, "reading"},
+        {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); },
+         "reading"},
+        {"UTF-8 mark on other bytes",
+         [](auto& f) { return f.write("bad.htm", "\xEF\xBB\xBF\xE9"); }, "reading"},
+        {"no write permission",
+         [](auto& f) {
+             const std::string path = f.write("locked.htm", "\xE9t\xE9");
+             ::chmod(path.c_str(), 0444);
+             return path;
+         },
+         "writing"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        TemporaryFolder here;
+        const std::string path = failure.prepare(here);
+        const Names namesBefore = here.names();
+        const bool isFile = std::filesystem::is_regular_file(path);
+        const std::string before = isFile ? readBytes(path) : "";
+        ui = FakeWindowServices{};
+
+        change(toReferences, path, ui, files);
+
+        expectOneFailure(path, failure.word);
+        EXPECT_EQ(here.names(), namesBefore);
+        if (isFile) {
+            EXPECT_EQ(readBytes(path), before);
+        }
+    }
+}
+
+TEST_F(FileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
+    const std::string path = folder.file("missing.htm");
+    ui.answers = {[] { return MessageAnswer::retry; }, [] { return MessageAnswer::retry; }};
+    change(toLetters, path, ui, files);
+
+    ASSERT_EQ(ui.messages.size(), 3u);
+    for (const auto& shown : ui.messages) {
+        EXPECT_EQ(shown.text, "Error while reading " + path);
+        EXPECT_FALSE(shown.commandsEnabled);
+    }
+    EXPECT_TRUE(ui.commandsEnabled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FileJob, RetryReadsTheFileAfresh) {
+    const std::string path = folder.file("late.htm");
+    ui.answers = {[&] {
+        folder.write("late.htm", "d\xE9j\xE0");
+        return MessageAnswer::retry;
+    }};
+    change(toReferences, path, ui, files);
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Error while reading " + path);
+    EXPECT_EQ(ui.messages[1].text, "Operation on " + path + " complete.");
+    EXPECT_EQ(readBytes(path), "d&eacute;j&agrave;\r\n");
+    EXPECT_TRUE(ui.commandsEnabled);
+}
+
+TEST_F(FileJob, RetryAfterAWriteFailureWritesOnce) {
+    const std::string path = folder.write("locked.htm", "\xEA");
+    ::chmod(path.c_str(), 0444);
+    ui.answers = {[&] {
+        ::chmod(path.c_str(), 0644);
+        return MessageAnswer::retry;
+    }};
+    change(toReferences, path, ui, files);
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
+    EXPECT_EQ(ui.messages[1].style, MessageStyle::information);
+    EXPECT_EQ(readBytes(path), "&ecirc;\r\n");
+}
+
+TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
+    const std::string mountPoint = folder.path().string();
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    const std::string page(48 * 1024, '\xE9');  // grows eightfold when converted
+    const std::string path = folder.write("page.htm", page);
+    change(toReferences, path, ui, files);
+
+    expectOneFailure(path, "writing");
+    EXPECT_EQ(readBytes(path), page);
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+    ::umount(mountPoint.c_str());
+}
+
+TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
+    if (::geteuid() == 0) GTEST_SKIP() << "runs as an unprivileged user";
+    TemporaryFolder folder;
+    FakeWindowServices ui;
+    PosixFileAccess files;
+    // Writable by the group, but not by its owner, who is this user.
+    const std::string path = folder.write("page.htm", "\xE9");
+    ::chmod(path.c_str(), 0464);
+    change(toReferences, path, ui, files);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
+    EXPECT_EQ(readBytes(path), "\xE9");
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+}  // namespace
+}  // namespace quenvar

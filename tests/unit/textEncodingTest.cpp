@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "conversion/textEncoding.h"
+
+namespace quenvar {
+namespace {
+
+enum class Verdict { windows1252, utf8, utf8WithMark, refused };
+
+Verdict verdictOf(std::string_view bytes) {
+    const std::optional<EncodedText> text = identifyEncoding(bytes);
+    if (!text) return Verdict::refused;
+    if (text->encoding == TextEncoding::windows1252) return Verdict::windows1252;
+    EXPECT_EQ(text->byteOrderMark.size() + text->body.size(), bytes.size());
+    return text->byteOrderMark.empty() ? Verdict::utf8 : Verdict::utf8WithMark;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Verdict expected;
+};
+
+TEST(IdentifyEncoding, ChoosesPerFile) {
+    using std::string_literals::operator""s;
+    const Case cases[] = {
+        {"empty", "", Verdict::windows1252},
+        {"plain ASCII", "<p>Hello</p>", Verdict::windows1252},
+        {"UTF-8 letters", "caf\xC3\xA9", Verdict::utf8},
+        {"UTF-8 punctuation only", "\xE2\x80\x99", Verdict::utf8},
+        {"four-byte UTF-8", "\xF0\x9F\x98\x80", Verdict::utf8},
+        {"Windows-1252 letter", "caf\xE9", Verdict::windows1252},
+        {"Windows-1252 quote", "\x93quoted\x94", Verdict::windows1252},
+        {"UTF-8 cut short", "caf\xC3", Verdict::windows1252},
+        {"overlong UTF-8", "\xC0\xAF", Verdict::windows1252},
+        {"UTF-8 surrogate", "\xED\xA0\x80", Verdict::windows1252},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", Verdict::windows1252},
+        {"UTF-8 mark", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>", Verdict::utf8WithMark},
+        {"UTF-8 mark, ASCII", "\xEF\xBB\xBF<p>x</p>", Verdict::utf8WithMark},
+        {"UTF-8 mark before Windows-1252",
+         "\xEF\xBB\xBF"
+         "caf\xE9",
+         Verdict::refused},
+        {"UTF-16LE mark", "\xFF\xFEh\0i\0"s, Verdict::refused},
+        {"UTF-16BE mark", "\xFE\xFF\0h\0i"s, Verdict::refused},
+        {"UTF-32LE mark", "\xFF\xFE\0\0h\0\0\0"s, Verdict::refused},
+        {"UTF-32BE mark", "\0\0\xFE\xFF\0\0\0h"s, Verdict::refused},
+        {"meta charset", "<html><head><meta charset=\"utf-8\">", Verdict::utf8},
+        {"meta charset, capitals, no quotes", "<META CHARSET=UTF-8>", Verdict::utf8},
+        {"meta charset utf8", "<meta charset='utf8'>", Verdict::utf8},
+        {"http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+         Verdict::utf8},
+        {"XML declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><html/>", Verdict::utf8},
+        {"declares Windows-1252", "<meta charset=\"windows-1252\">", Verdict::windows1252},
+        {"declaration in a comment", "<!-- <meta charset=\"utf-8\"> --><p>", Verdict::windows1252},
+        {"first declaration decides", "<meta charset=\"iso-8859-1\"><meta charset=\"utf-8\">",
+         Verdict::windows1252},
+        {"declaration after 1024 bytes", std::string(1100, ' ') + "<meta charset=utf-8>",
+         Verdict::windows1252},
+        {"not a meta tag", "<metadata charset=\"utf-8\">", Verdict::windows1252},
+        {"declared, but Windows-1252 bytes", "<meta charset=\"utf-8\">caf\xE9",
+         Verdict::windows1252},
+    };
+    for (const Case& c : cases) EXPECT_EQ(verdictOf(c.bytes), c.expected) << c.name;
+}
+
+TEST(IsValidUtf8, AcceptsEveryScalarValueAndLongAsciiRuns) {
+    std::string text(1000, 'a');
+    text += "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+    text += std::string(13, 'b');
+    EXPECT_TRUE(isValidUtf8(text));
+    EXPECT_FALSE(isValidUtf8(text + "\x80"));
+    EXPECT_FALSE(isValidUtf8(text + "\xE0\x80\x80"));
+    EXPECT_FALSE(isValidUtf8(text + "\xF8\x88\x80\x80\x80"));
+    EXPECT_FALSE(isValidUtf8(text + "\xE1\x80"));
+}
+
+}  // namespace
+}  // namespace quenvar

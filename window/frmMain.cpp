@@ -1,0 +1,44 @@
+#include "window/frmMain.h"
+
+#include "conversion/fileJob.h"
+#include "window/parseName.h"
+
+namespace quenvar {
+
+FrmMain::FrmMain(WindowServices& services, FileAccess& files)
+    : services_(services), files_(files) {}
+
+void FrmMain::load() {
+    centre();
+    // The path is taken exactly as given, quotes and spaces included; reading it tells if it
+    // exists.
+    const std::string argument = services_.commandLineText();
+    if (!argument.empty()) setCurrentPath(argument);
+}
+
+void FrmMain::centre() {
+    const TwipSize screen = services_.screenSize();
+    const TwipSize window = services_.windowSize();
+    services_.moveWindow(static_cast<double>(screen.width - window.width) / 2,
+                         static_cast<double>(screen.height - window.height) / 2);
+}
+
+void FrmMain::btnUnicodeClick() { convertFromButton(toReferences); }
+
+void FrmMain::btnAccentClick() { convertFromButton(toLetters); }
+
+void FrmMain::change(Mode mode) { quenvar::change(mode, currentPath_, services_, files_); }
+
+void FrmMain::setCurrentPath(const std::string& path) {
+    currentPath_ = path;
+    services_.setTitle(parseName(currentPath_));
+    services_.setCommandsEnabled(true);
+}
+
+void FrmMain::convertFromButton(Mode mode) {
+    services_.setTitle("Parsing " + services_.getTitle());
+    change(mode);
+    services_.setTitle(parseName(currentPath_));
+}
+
+}  // namespace quenvar

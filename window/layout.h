@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace quenvar::layout {
+
+// Positions and sizes in twips; 15 twips make one logical pixel.
+inline constexpr int twipsPerPixel = 15;
+
+struct Box {
+    int left, top, width, height;
+};
+
+struct Colour {
+    int red, green, blue;
+};
+
+inline constexpr int clientWidth = 3450;  // 230 pixels
+inline constexpr int clientHeight = 855;  // 57 pixels
+
+inline constexpr Box imgOpen = {120, 120, 345, 330};
+inline constexpr Box imgQuit = {480, 120, 345, 330};
+inline constexpr Box btnUnicode = {1080, 120, 975, 375};
+inline constexpr Box btnAccent = {2280, 120, 975, 375};
+inline constexpr Box label1 = {120, 600, 3195, 195};
+
+// An "&" marks the access key: Alt+U and Alt+A.
+inline constexpr std::string_view btnUnicodeCaption = "To &unicode";
+inline constexpr std::string_view btnAccentCaption = "To &accent";
+
+inline constexpr std::string_view label1Text = "Accents to HTML entities and back";
+inline constexpr Colour label1Colour = {0, 0, 255};
+
+}  // namespace quenvar::layout

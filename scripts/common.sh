@@ -1,0 +1,33 @@
+# Shared by the set-up scripts: installs what a fresh Debian 12 machine lacks, and builds.
+
+build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+                libgtest-dev libbenchmark-dev)
+test_packages=(xvfb xdotool openbox wmctrl x11-utils)
+
+# Installs the named Debian packages that are missing; does nothing when all are there.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build DIRECTORY [CMAKE OPTIONS...] [-- TARGETS...]
+build() {
+    local directory=$1 options=() targets=()
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && targets=(--target "$@")
+    cmake -S "$project" -B "$project/$directory" "${options[@]}" >/dev/null &&
+        cmake --build "$project/$directory" -j2 "${targets[@]}"
+}
+
+project=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -115,33 +118,65 @@ bool syncFolder(const std::string& folder) {
     return ::fsync(directory.get()) == 0 || errno == EINVAL;
 }
 
-// A new file beside the one it will replace, removed again unless it was renamed over it.
+// The replacement being written, for the signal handler below; empty when there is none.
+char pendingReplacement[PATH_MAX];
+volatile std::sig_atomic_t hasPendingReplacement = 0;
+
+constexpr std::array<int, 3> terminatingSignals = {SIGHUP, SIGINT, SIGTERM};
+
+extern "C" void removePendingReplacementAndEnd(int signal) {
+    if (hasPendingReplacement) ::unlink(pendingReplacement);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// A new file beside the one it will replace, removed again unless it was renamed over it, also
+// when the program is ended by a signal while the file is being written.
 class ReplacementFile {
   public:
-    explicit ReplacementFile(const std::string& folder)
-        : path_(folder + "/.quenvar-XXXXXX"),
-          file_(::mkostemp(path_.data(), O_CLOEXEC)),
-          created_(file_.isOpen()) {}
+    explicit ReplacementFile(const std::string& folder) : path_(folder + "/.quenvar-XXXXXX") {
+        if (path_.size() >= sizeof pendingReplacement) return;
+        struct sigaction removal {};
+        removal.sa_handler = removePendingReplacementAndEnd;
+        for (std::size_t i = 0; i < terminatingSignals.size(); ++i) {
+            ::sigaction(terminatingSignals[i], &removal, &previousActions_[i]);
+        }
+        file_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (file_ < 0) return;
+        std::memcpy(pendingReplacement, path_.c_str(), path_.size() + 1);
+        hasPendingReplacement = 1;
+    }
     ~ReplacementFile() {
-        if (created_ && !renamed_) ::unlink(path_.c_str());
+        if (file_ >= 0) ::close(file_);
+        if (hasPendingReplacement) ::unlink(path_.c_str());
+        hasPendingReplacement = 0;
+        if (path_.size() >= sizeof pendingReplacement) return;
+        for (std::size_t i = 0; i < terminatingSignals.size(); ++i) {
+            ::sigaction(terminatingSignals[i], &previousActions_[i], nullptr);
+        }
     }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    bool created() const { return created_; }
-    int descriptor() const { return file_.get(); }
+    bool created() const { return hasPendingReplacement; }
+    int descriptor() const { return file_; }
 
-    bool finish() { return ::fsync(file_.get()) == 0 && file_.close(); }
+    bool finish() {
+        const bool synced = ::fsync(file_) == 0;
+        const bool closed = ::close(file_) == 0;
+        file_ = -1;
+        return synced && closed;
+    }
     bool renameOnto(const std::string& target) {
-        renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
-        return renamed_;
+        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+        hasPendingReplacement = 0;
+        return true;
     }
 
   private:
     std::string path_;
-    FileDescriptor file_;
-    bool created_;
-    bool renamed_ = false;
+    int file_ = -1;
+    std::array<struct sigaction, terminatingSignals.size()> previousActions_{};
 };
 
 // The names of a file's extended attributes; none where the file system has none.

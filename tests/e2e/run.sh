@@ -40,7 +40,7 @@ for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 window_of() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null | head -1)
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -49,7 +49,7 @@ window_of() {
 
 has_no_window() {  # has_no_window PID TITLE: true when no such window appears within a second
     sleep 1
-    [ -z "$(xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null)" ]
+    [ -z "$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null)" ]
 }
 
 press() {  # press WINDOW KEY: focuses the window and types the key, as a user would

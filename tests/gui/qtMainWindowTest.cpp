@@ -77,7 +77,7 @@ std::string readFile(const QString& path) {
 class QtMainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void layoutFollowsTheTableInPixels() {
@@ -192,7 +192,8 @@ private slots:
         answerNextBox(seen, window, [](QMessageBox& box) { click(box, QMessageBox::Cancel); });
         QCOMPARE(window.showMessage("x", MessageStyle::critical, "IO Error"),
                  MessageAnswer::cancel);
-        answerNextBox(seen, window, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        answerNextBox(seen, window,
+                      [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
         QCOMPARE(window.showMessage("x", MessageStyle::information, "Quenvar"), MessageAnswer::ok);
     }
 

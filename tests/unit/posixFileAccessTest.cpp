@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/posixFileAccess.h"
@@ -125,6 +127,29 @@ TEST_F(PosixFileAccessTest, RefusesFilesWithoutAnyWriteBitAndNonRegularFiles) {
     EXPECT_FALSE(replace(""));
     EXPECT_EQ(readBytes(locked), "old");
     EXPECT_EQ(folder.names(), (Names{"locked.htm", "sub"}));
+}
+
+TEST_F(PosixFileAccessTest, AWriterEndedBySignalLeavesTheOldPageAndNothingElse) {
+    const std::string path = folder.write("page.htm", "old");
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const std::string large(std::size_t{512} << 20, 'x');
+        const std::array<std::string_view, 1> parts = {large};
+        std::_Exit(files.replaceWhole(path, parts) ? 0 : 1);
+    }
+    // Ends the writer as soon as its new file appears, long before it can be complete.
+    int status = 0;
+    bool ended = false;
+    while (folder.names().size() == 1 && !ended) ended = ::waitpid(writer, &status, WNOHANG) != 0;
+    if (!ended) {
+        ::kill(writer, SIGTERM);
+        ::waitpid(writer, &status, 0);
+    }
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(readBytes(path), "old");
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 
 TEST(PosixFileAccessUnprivileged, RewritesInPlaceWhereTheFolderRefusesNewFiles) {

@@ -15,7 +15,8 @@ inline constexpr Mode toReferences = 1;
 inline constexpr Mode toLetters = 2;
 
 // Replaces every table letter by its reference, or every reference by its letter. Matching is
-// exact and case-sensitive; every other byte is copied as it is. Runs in time linear in the text.
-std::string convertText(std::string_view text, Mode mode, TextEncoding encoding);
+// exact and case-sensitive; every other byte stays as it is. Runs in time linear in the text, and
+// reuses the text's own memory where it can: pass it with std::move when it is not needed again.
+std::string convertText(std::string text, Mode mode, TextEncoding encoding);
 
 }  // namespace quenvar

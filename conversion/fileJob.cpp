@@ -16,17 +16,17 @@ constexpr std::string_view lineEnd = "\r\n";
 std::optional<Phase> convertFile(Mode mode, const std::string& path, WindowServices& ui,
                                  FileAccess& files) {
     ui.setBusyCursor(true);
-    const std::optional<std::string> content = files.readWhole(path);
+    std::optional<std::string> content = files.readWhole(path);
     if (!content) return Phase::reading;
-    const std::optional<EncodedText> encoded = identifyEncoding(*content);
-    if (!encoded) return Phase::reading;
+    const std::optional<TextEncoding> encoding = identifyEncoding(*content);
+    if (!encoding) return Phase::reading;
     std::string converted;
     try {
-        converted = convertText(encoded->body, mode, encoded->encoding);
+        converted = convertText(std::move(*content), mode, *encoding);
     } catch (const std::bad_alloc&) {
         return Phase::reading;
     }
-    const std::array<std::string_view, 3> parts = {encoded->byteOrderMark, converted, lineEnd};
+    const std::array<std::string_view, 2> parts = {converted, lineEnd};
     if (!files.replaceWhole(path, parts)) return Phase::writing;
     return std::nullopt;
 }

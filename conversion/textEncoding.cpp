@@ -40,12 +40,14 @@ constexpr std::array<LeadRange, 8> leadRanges = {{
     {0xF4, 0xF4, 3, 0x80, 0x8F},
 }};
 
-const LeadRange* leadRangeOf(unsigned char lead) {
-    const auto* range = std::find_if(leadRanges.begin(), leadRanges.end(), [&](const LeadRange& r) {
-        return lead >= r.first && lead <= r.last;
-    });
-    return range == leadRanges.end() ? nullptr : range;
-}
+// The lead range of every byte value, looked up once per character.
+constexpr std::array<const LeadRange*, 256> leadRangeOfByte = [] {
+    std::array<const LeadRange*, 256> ranges{};
+    for (const LeadRange& range : leadRanges) {
+        for (int byte = range.first; byte <= range.last; ++byte) ranges[byte] = &range;
+    }
+    return ranges;
+}();
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -99,7 +101,7 @@ bool isValidUtf8(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while ((at = findNonAscii(at, end)) != end) {
-        const LeadRange* range = leadRangeOf(static_cast<unsigned char>(*at));
+        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
         if (range == nullptr || end - at <= range->continuations) return false;
         const auto second = static_cast<unsigned char>(at[1]);
         if (second < range->secondLow || second > range->secondHigh) return false;
@@ -135,17 +137,16 @@ bool declaresUtf8(std::string_view page) {
     return false;
 }
 
-std::optional<EncodedText> identifyEncoding(std::string_view fileBytes) {
+std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes) {
     if (fileBytes.starts_with(utf8Mark)) {
-        const std::string_view body = fileBytes.substr(utf8Mark.size());
-        if (!isValidUtf8(body)) return std::nullopt;
-        return EncodedText{TextEncoding::utf8, fileBytes.substr(0, utf8Mark.size()), body};
+        if (!isValidUtf8(fileBytes)) return std::nullopt;
+        return TextEncoding::utf8;
     }
     for (const std::string_view mark : wideMarks) {
         if (fileBytes.starts_with(mark)) return std::nullopt;
     }
     const bool utf8 = isAscii(fileBytes) ? declaresUtf8(fileBytes) : isValidUtf8(fileBytes);
-    return EncodedText{utf8 ? TextEncoding::utf8 : TextEncoding::windows1252, {}, fileBytes};
+    return utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
 }
 
 }  // namespace quenvar

@@ -9,16 +9,10 @@ namespace quenvar {
 // Windows-1252 it is one byte equal to its code point, and in UTF-8 the two bytes C3 xx.
 enum class TextEncoding { windows1252, utf8 };
 
-// A file's bytes split into the byte order mark, kept to be written back as it was, and the text.
-struct EncodedText {
-    TextEncoding encoding;
-    std::string_view byteOrderMark;
-    std::string_view body;
-};
-
 // Chooses the encoding of a file's bytes; no value when the file is in an encoding this program
-// must not rewrite (UTF-16, UTF-32, or a UTF-8 mark before bytes that are not UTF-8).
-std::optional<EncodedText> identifyEncoding(std::string_view fileBytes);
+// must not rewrite (UTF-16, UTF-32, or a UTF-8 mark before bytes that are not UTF-8). A UTF-8
+// byte order mark needs no handling of its own: no letter or reference can match its bytes.
+std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes);
 
 bool isValidUtf8(std::string_view bytes);
 

@@ -8,14 +8,12 @@
 namespace quenvar {
 namespace {
 
-enum class Verdict { windows1252, utf8, utf8WithMark, refused };
+enum class Verdict { windows1252, utf8, refused };
 
 Verdict verdictOf(std::string_view bytes) {
-    const std::optional<EncodedText> text = identifyEncoding(bytes);
-    if (!text) return Verdict::refused;
-    if (text->encoding == TextEncoding::windows1252) return Verdict::windows1252;
-    EXPECT_EQ(text->byteOrderMark.size() + text->body.size(), bytes.size());
-    return text->byteOrderMark.empty() ? Verdict::utf8 : Verdict::utf8WithMark;
+    const std::optional<TextEncoding> encoding = identifyEncoding(bytes);
+    if (!encoding) return Verdict::refused;
+    return *encoding == TextEncoding::utf8 ? Verdict::utf8 : Verdict::windows1252;
 }
 
 struct Case {
@@ -38,8 +36,8 @@ TEST(IdentifyEncoding, ChoosesPerFile) {
         {"overlong UTF-8", "\xC0\xAF", Verdict::windows1252},
         {"UTF-8 surrogate", "\xED\xA0\x80", Verdict::windows1252},
         {"above U+10FFFF", "\xF4\x90\x80\x80", Verdict::windows1252},
-        {"UTF-8 mark", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>", Verdict::utf8WithMark},
-        {"UTF-8 mark, ASCII", "\xEF\xBB\xBF<p>x</p>", Verdict::utf8WithMark},
+        {"UTF-8 mark", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>", Verdict::utf8},
+        {"UTF-8 mark, ASCII", "\xEF\xBB\xBF<p>x</p>", Verdict::utf8},
         {"UTF-8 mark before Windows-1252",
          "\xEF\xBB\xBF"
          "caf\xE9",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -200,6 +202,31 @@ TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
     EXPECT_EQ(readBytes(path), page);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
     ::umount(mountPoint.c_str());
+}
+
+TEST_F(FileJob, APageTooLargeForMemoryFailsWhileReading) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than this test allows";
+#endif
+    const std::string path = folder.write("huge.htm", "");
+    std::filesystem::resize_file(path, std::uintmax_t{400} << 20);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only this process runs short of memory.
+        const rlimit limit{std::size_t{256} << 20, std::size_t{256} << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        change(toReferences, path, ui, files);
+        const bool reported = ui.messages.size() == 1 &&
+                              ui.messages[0].text == "Error while reading " + path &&
+                              ui.commandsEnabled;
+        std::_Exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{400} << 20);
+    EXPECT_EQ(folder.names(), Names{"huge.htm"});
 }
 
 TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {

@@ -36,11 +36,20 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
+# The visible windows of process $1 whose title is exactly $2. xdotool matches names without
+# regard to case and also against the window class, so each candidate's title is compared again.
+windows_titled() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && echo "$id"
+    done
+}
+
 # The id of the window of process $1 whose title is exactly $2, once it exists.
 window_of() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1)
+        id=$(windows_titled "$1" "$2" | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -49,7 +58,7 @@ window_of() {
 
 has_no_window() {  # has_no_window PID TITLE: true when no such window appears within a second
     sleep 1
-    [ -z "$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null)" ]
+    [ -z "$(windows_titled "$1" "$2")" ]
 }
 
 press() {  # press WINDOW KEY: focuses the window and types the key, as a user would

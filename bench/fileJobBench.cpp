@@ -56,6 +56,10 @@ class SilentWindow final : public quenvar::WindowServices {
     quenvar::TwipSize screenSize() const override { return {0, 0}; }
     quenvar::TwipSize windowSize() const override { return {0, 0}; }
     void moveWindow(double, double) override {}
+    std::optional<std::string> chooseFileToOpen(std::string_view) override { return {}; }
+    void showFace(quenvar::Picture, quenvar::Face) override {}
+    quenvar::TwipSize pictureSize(quenvar::Picture) const override { return {0, 0}; }
+    void closeMainWindow() override {}
 };
 
 bool writeAll(int descriptor, std::string_view bytes) {

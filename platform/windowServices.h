@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,17 @@ struct TwipSize {
     long height;
 };
 
+// The two pictures that act as buttons, and the two faces each can show.
+enum class Picture { open, quit };
+enum class Face { released, pressed };
+
+// The mouse buttons held during a pointer move, as a set of bits.
+using MouseButtons = unsigned;
+inline constexpr MouseButtons leftButton = 1;
+inline constexpr MouseButtons rightButton = 2;
+inline constexpr MouseButtons middleButton = 4;
+inline constexpr MouseButtons otherButtons = 8;
+
 // Everything the window logic needs from the windowing system. Calls come from the user-interface
 // thread only.
 class WindowServices {
@@ -34,6 +46,9 @@ class WindowServices {
     // Modal: returns once the user has answered.
     virtual MessageAnswer showMessage(std::string_view text, MessageStyle style,
                                       std::string_view title) = 0;
+    // The standard file-open dialog, starting from `initialFileName`: the full path chosen, or
+    // none when the user cancels or the dialog fails.
+    virtual std::optional<std::string> chooseFileToOpen(std::string_view initialFileName) = 0;
     // The program's arguments as one text, empty when there are none.
     virtual std::string commandLineText() const = 0;
     virtual TwipSize screenSize() const = 0;
@@ -41,6 +56,11 @@ class WindowServices {
     virtual TwipSize windowSize() const = 0;
     // Places the outer top-left corner of the window.
     virtual void moveWindow(double left, double top) = 0;
+    // Copies one of the picture's stored faces into it.
+    virtual void showFace(Picture picture, Face face) = 0;
+    virtual TwipSize pictureSize(Picture picture) const = 0;
+    // Closes the main window, which ends the program.
+    virtual void closeMainWindow() = 0;
 };
 
 }  // namespace quenvar

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ class FakeWindowServices final : public WindowServices {
     // Answers for the next messages, in order; each may act before it answers.
     std::deque<std::function<MessageAnswer()>> answers;
     double movedLeft = -1, movedTop = -1;
+    // Paths the open dialog answers with, in order; an empty one means Cancel.
+    std::deque<std::optional<std::string>> chosenFiles;
+    std::vector<std::string> dialogStartedFrom;
+    std::array<Face, 2> faces{Face::released, Face::released};
+    bool closed = false;
 
     std::string getTitle() const override { return title; }
     void setTitle(std::string_view newTitle) override {
@@ -66,6 +73,19 @@ class FakeWindowServices final : public WindowServices {
         movedTop = top;
         calls.push_back("move");
     }
+    std::optional<std::string> chooseFileToOpen(std::string_view initialFileName) override {
+        dialogStartedFrom.emplace_back(initialFileName);
+        if (chosenFiles.empty()) return std::nullopt;
+        const std::optional<std::string> chosen = chosenFiles.front();
+        chosenFiles.pop_front();
+        return chosen;
+    }
+    void showFace(Picture picture, Face face) override {
+        faces[static_cast<std::size_t>(picture)] = face;
+    }
+    Face face(Picture picture) const { return faces[static_cast<std::size_t>(picture)]; }
+    TwipSize pictureSize(Picture) const override { return {345, 330}; }
+    void closeMainWindow() override { closed = true; }
 };
 
 }  // namespace quenvar::testing

@@ -2,6 +2,7 @@
 
 #include "conversion/fileJob.h"
 #include "window/parseName.h"
+#include "window/pictureButtons.h"
 
 namespace quenvar {
 
@@ -26,6 +27,29 @@ void FrmMain::centre() {
 void FrmMain::btnUnicodeClick() { convertFromButton(toReferences); }
 
 void FrmMain::btnAccentClick() { convertFromButton(toLetters); }
+
+void FrmMain::imgOpenClick() {
+    const std::optional<std::string> chosen = services_.chooseFileToOpen(currentPath_);
+    if (chosen) setCurrentPath(*chosen);
+}
+
+void FrmMain::pictureMouseDown(Picture picture) { services_.showFace(picture, Face::pressed); }
+
+void FrmMain::pictureMouseUp(Picture picture) { services_.showFace(picture, Face::released); }
+
+void FrmMain::pictureMouseMove(Picture picture, MouseButtons held, double x, double y) {
+    if (held != leftButton) return;
+    const bool over = isOverPicture(x, y, services_.pictureSize(picture));
+    services_.showFace(picture, over ? Face::pressed : Face::released);
+}
+
+void FrmMain::pictureClick(Picture picture) {
+    if (picture == Picture::open) {
+        imgOpenClick();
+    } else {
+        services_.closeMainWindow();
+    }
+}
 
 void FrmMain::change(Mode mode) { quenvar::change(mode, currentPath_, services_, files_); }
 

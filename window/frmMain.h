@@ -22,6 +22,16 @@ class FrmMain {
     void btnUnicodeClick();
     void btnAccentClick();
 
+    // The open command: the file chosen in the open dialog becomes the current file.
+    void imgOpenClick();
+
+    // The two pictures behave as buttons: pressed while a mouse button holds them down over the
+    // picture, released otherwise; a click runs the picture's command.
+    void pictureMouseDown(Picture picture);
+    void pictureMouseUp(Picture picture);
+    void pictureMouseMove(Picture picture, MouseButtons held, double x, double y);
+    void pictureClick(Picture picture);
+
     // Converts the current file in place in direction `mode`.
     void change(Mode mode);
 

@@ -25,6 +25,12 @@ inline constexpr Box btnUnicode = {1080, 120, 975, 375};
 inline constexpr Box btnAccent = {2280, 120, 975, 375};
 inline constexpr Box label1 = {120, 600, 3195, 195};
 
+// The hidden holders of the picture faces, below the client area.
+inline constexpr Box imgOpenDown = {1080, 1200, 345, 330};
+inline constexpr Box imgOpenUp = {1440, 1200, 345, 330};
+inline constexpr Box imgQuitDown = {120, 1200, 345, 330};
+inline constexpr Box imgQuitUp = {480, 1200, 345, 330};
+
 // An "&" marks the access key: Alt+U and Alt+A.
 inline constexpr std::string_view btnUnicodeCaption = "To &unicode";
 inline constexpr std::string_view btnAccentCaption = "To &accent";

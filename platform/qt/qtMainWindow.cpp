@@ -1,5 +1,7 @@
 #include "platform/qt/qtMainWindow.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/qt/qtPicture.h"
 #include "window/frmMain.h"
 #include "window/layout.h"
 
@@ -40,6 +43,25 @@ QPushButton* createButton(QWidget* parent, const char* name, std::string_view ca
     return button;
 }
 
+// A hidden holder of one picture face, as stored with the program.
+QLabel* createHolder(QWidget* parent, const char* name, const char* face, layout::Box box) {
+    auto* holder = new QLabel(parent);
+    holder->setObjectName(QString::fromLatin1(name));
+    holder->setPixmap(QPixmap(QString::fromLatin1(face)));
+    holder->setGeometry(pixels(box));
+    holder->hide();
+    return holder;
+}
+
+QtPicture* createPicture(QWidget* parent, const char* name, layout::Box box) {
+    auto* picture = new QtPicture(parent);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setGeometry(pixels(box));
+    return picture;
+}
+
+constexpr std::array<Picture, 2> allPictures = {Picture::open, Picture::quit};
+
 }  // namespace
 
 QtMainWindow::QtMainWindow(std::string commandLine)
@@ -49,12 +71,21 @@ QtMainWindow::QtMainWindow(std::string commandLine)
       commandLine_(std::move(commandLine)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(toQString(programTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFixedSize(layout::clientWidth / layout::twipsPerPixel,
                  layout::clientHeight / layout::twipsPerPixel);
 
-    createPicture("imgOpen", QStringLiteral(":/openUp.xpm"))->setGeometry(pixels(layout::imgOpen));
-    createPicture("imgQuit", QStringLiteral(":/quitUp.xpm"))->setGeometry(pixels(layout::imgQuit));
+    button(Picture::open) = {
+        createPicture(this, "imgOpen", layout::imgOpen),
+        createHolder(this, "imgOpenUp", ":/openUp.png", layout::imgOpenUp),
+        createHolder(this, "imgOpenDown", ":/openDown.png", layout::imgOpenDown),
+    };
+    button(Picture::quit) = {
+        createPicture(this, "imgQuit", layout::imgQuit),
+        createHolder(this, "imgQuitUp", ":/quitUp.png", layout::imgQuitUp),
+        createHolder(this, "imgQuitDown", ":/quitDown.png", layout::imgQuitDown),
+    };
+    for (const Picture picture : allPictures) showFace(picture, Face::released);
     // Created in tab order.
     btnUnicode_ = createButton(this, "btnUnicode", layout::btnUnicodeCaption, layout::btnUnicode);
     btnAccent_ = createButton(this, "btnAccent", layout::btnAccentCaption, layout::btnAccent);
@@ -68,17 +99,32 @@ QtMainWindow::QtMainWindow(std::string commandLine)
     label1->setPalette(palette);
 }
 
-QLabel* QtMainWindow::createPicture(const char* name, const QString& face) {
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QString::fromLatin1(name));
-    picture->setPixmap(QPixmap(face));
-    return picture;
+QtMainWindow::PictureButton& QtMainWindow::button(Picture picture) {
+    return pictures_[static_cast<std::size_t>(picture)];
+}
+
+const QtMainWindow::PictureButton& QtMainWindow::button(Picture picture) const {
+    return pictures_[static_cast<std::size_t>(picture)];
 }
 
 void QtMainWindow::connectTo(FrmMain& logic) {
     logic_ = &logic;
     connect(btnUnicode_, &QPushButton::clicked, this, [&logic] { logic.btnUnicodeClick(); });
     connect(btnAccent_, &QPushButton::clicked, this, [&logic] { logic.btnAccentClick(); });
+    for (const Picture picture : allPictures) {
+        QtPicture* visible = button(picture).visible;
+        connect(visible, &QtPicture::pressed, this,
+                [&logic, picture] { logic.pictureMouseDown(picture); });
+        connect(visible, &QtPicture::released, this,
+                [&logic, picture] { logic.pictureMouseUp(picture); });
+        connect(visible, &QtPicture::moved, this,
+                [&logic, picture](MouseButtons held, QPointF position) {
+                    logic.pictureMouseMove(picture, held, position.x() * layout::twipsPerPixel,
+                                           position.y() * layout::twipsPerPixel);
+                });
+        connect(visible, &QtPicture::clicked, this,
+                [&logic, picture] { logic.pictureClick(picture); });
+    }
 }
 
 std::string QtMainWindow::getTitle() const {
@@ -131,6 +177,24 @@ TwipSize QtMainWindow::windowSize() const { return twips(frameGeometry().size())
 void QtMainWindow::moveWindow(double left, double top) {
     move(qRound(left / layout::twipsPerPixel), qRound(top / layout::twipsPerPixel));
 }
+
+std::optional<std::string> QtMainWindow::chooseFileToOpen(std::string_view initialFileName) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), toQString(initialFileName));
+    if (chosen.isEmpty()) return std::nullopt;
+    return QFile::encodeName(chosen).toStdString();
+}
+
+void QtMainWindow::showFace(Picture picture, Face face) {
+    const PictureButton& faces = button(picture);
+    faces.visible->setPixmap((face == Face::pressed ? faces.pressed : faces.released)->pixmap());
+}
+
+TwipSize QtMainWindow::pictureSize(Picture picture) const {
+    return twips(button(picture).visible->size());
+}
+
+void QtMainWindow::closeMainWindow() { close(); }
 
 void QtMainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <string>
 
 #include "platform/windowServices.h"
 
 class QLabel;
 class QPushButton;
+class QtPicture;
 
 namespace quenvar {
 
@@ -33,14 +35,26 @@ class QtMainWindow final : public QWidget, public WindowServices {
     TwipSize screenSize() const override;
     TwipSize windowSize() const override;
     void moveWindow(double left, double top) override;
+    std::optional<std::string> chooseFileToOpen(std::string_view initialFileName) override;
+    void showFace(Picture picture, Face face) override;
+    TwipSize pictureSize(Picture picture) const override;
+    void closeMainWindow() override;
 
   protected:
     void moveEvent(QMoveEvent* event) override;
 
   private:
-    QLabel* createPicture(const char* name, const QString& face);
+    // One picture button with its two hidden face holders.
+    struct PictureButton {
+        QtPicture* visible;
+        QLabel* released;
+        QLabel* pressed;
+    };
+    PictureButton& button(Picture picture);
+    const PictureButton& button(Picture picture) const;
 
     std::string commandLine_;
+    std::array<PictureButton, 2> pictures_;
     QPushButton* btnUnicode_;
     QPushButton* btnAccent_;
     FrmMain* logic_ = nullptr;

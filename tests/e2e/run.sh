@@ -66,7 +66,13 @@ press() {  # press WINDOW KEY: focuses the window and types the key, as a user w
     xdotool key --clearmodifiers "$2"
 }
 
-title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
+title_is() {  # title_is WINDOW TITLE: true once the window shows that title, within 5 s
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 is_gone() {
     for _ in $(seq 50); do
@@ -85,6 +91,19 @@ frame_is_centred() {
              /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
     [ $((x - (1280 - width) / 2)) -ge -1 ] && [ $((x - (1280 - width) / 2)) -le 1 ] &&
         [ $((y - (1024 - height) / 2)) -ge -1 ] && [ $((y - (1024 - height) / 2)) -le 1 ]
+}
+
+# Moves the pointer to (x, y) pixels inside the client area of window $1.
+point_into() {
+    local left top
+    read -r left top < <(xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+    xdotool mousemove --sync $((left + $2)) $((top + $3))
+}
+
+ends_within_5s() {
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || { wait "$1"; return; }; sleep 0.1; done
+    return 1
 }
 
 bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
@@ -175,6 +194,36 @@ check "without a file the title is Quenvar" [ -n "$main" ]
 press "$main" alt+u
 check "without a file Alt+U shows nothing" has_no_window "$pid" "IO Error"
 check "the program ends by its close box without a file" close_and_wait "$main" "$pid"
+
+# The open picture: dragging off it runs nothing; a click opens the dialog, where a path typed
+# into the file name field becomes the current file.
+chosen="$work/chosen.htm"
+printf 'na\xefve' >"$chosen"
+start
+main=$(window_of "$pid" "Quenvar")
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+point_into "$main" 18 18
+xdotool mousedown 1
+point_into "$main" 120 50
+xdotool mouseup 1
+check "releasing off the open picture opens no dialog" has_no_window "$pid" "Open"
+point_into "$main" 18 18
+xdotool click 1
+dialog=$(window_of "$pid" "Open")
+check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool type --delay 5 "$chosen"
+xdotool key Return
+check "the chosen file's name becomes the title" title_is "$main" "chosen.htm"
+press "$main" alt+u
+done_box=$(window_of "$pid" "Quenvar")
+press "$done_box" Return
+check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
+
+# The quit picture ends the program.
+point_into "$main" 42 18
+xdotool click 1
+check "a click on the quit picture ends the program" ends_within_5s "$pid"
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "platform/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
@@ -17,6 +19,26 @@
 
 namespace quenvar {
 namespace {
+
+// Answers every modal dialog of type Dialog that appears while it lives, and counts them.
+template <typename Dialog>
+class ModalWatcher {
+  public:
+    explicit ModalWatcher(std::function<void(Dialog&)> answer) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            ++shown_;
+            answer(*dialog);
+        });
+        timer_.start(10);
+    }
+    int shown() const { return shown_; }
+
+  private:
+    QTimer timer_;
+    int shown_ = 0;
+};
 
 // What a message box showed, and what the main window looked like meanwhile.
 struct SeenBox {
@@ -30,28 +52,24 @@ struct SeenBox {
     bool busyCursor = true;
 };
 
-// Waits for the next modal message box, records it, and answers it with `answer`.
-void answerNextBox(SeenBox& seen, QWidget& mainWindow, std::function<void(QMessageBox&)> answer) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [&seen, &mainWindow, answer, timer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        timer->stop();
-        timer->deleteLater();
-        seen = {box->windowTitle(),
-                box->text(),
-                box->icon(),
-                box->standardButtons(),
-                box->textFormat(),
-                mainWindow.windowTitle(),
-                mainWindow.findChild<QPushButton*>("btnUnicode")->isEnabled(),
-                QGuiApplication::overrideCursor() != nullptr};
-        answer(*box);
-    });
-    timer->start(10);
+SeenBox seenIn(const QMessageBox& box, const QWidget& mainWindow) {
+    return {box.windowTitle(),
+            box.text(),
+            box.icon(),
+            box.standardButtons(),
+            box.textFormat(),
+            mainWindow.windowTitle(),
+            mainWindow.findChild<QPushButton*>("btnUnicode")->isEnabled(),
+            QGuiApplication::overrideCursor() != nullptr};
 }
 
 void click(QMessageBox& box, QMessageBox::StandardButton button) { box.button(button)->click(); }
+
+void moveMouse(QWidget* widget, QPoint position, Qt::MouseButtons held) {
+    QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 struct Window {
     explicit Window(const std::string& commandLine) : qt(commandLine), logic(qt, files) {
@@ -61,6 +79,11 @@ struct Window {
         QApplication::setActiveWindow(&qt);
     }
     QPushButton* button(const char* name) { return qt.findChild<QPushButton*>(name); }
+    QLabel* label(const char* name) { return qt.findChild<QLabel*>(name); }
+    // Whether the visible picture shows the face kept in the holder.
+    bool shows(const char* picture, const char* holder) {
+        return label(picture)->pixmap().toImage() == label(holder)->pixmap().toImage();
+    }
 
     PosixFileAccess files;
     QtMainWindow qt;
@@ -140,7 +163,10 @@ class QtMainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&window.qt));
 
         SeenBox seen;
-        answerNextBox(seen, window.qt, [](QMessageBox& box) { click(box, QMessageBox::Ok); });
+        ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
+            seen = seenIn(box, window.qt);
+            click(box, QMessageBox::Ok);
+        });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         // An access key presses its button visibly before it clicks it.
         QTRY_COMPARE(seen.title, QStringLiteral("Quenvar"));
@@ -157,9 +183,9 @@ class QtMainWindowTest : public QObject {
         // The offscreen platform does not hand activation back when a box closes.
         QApplication::setActiveWindow(&window.qt);
         QVERIFY(QTest::qWaitForWindowActive(&window.qt));
-        answerNextBox(seen, window.qt, [](QMessageBox& box) { click(box, QMessageBox::Ok); });
         QTest::keyClick(&window.qt, Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(readFile(path), std::string("caf\xE9\r\n\r\n"));
+        QCOMPARE(boxes.shown(), 2);
     }
 
     void failureOffersRetryAndCancelAsPlainText() {
@@ -169,8 +195,10 @@ class QtMainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&window.qt));
 
         SeenBox seen;
-        answerNextBox(seen, window.qt,
-                      [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
+            seen = seenIn(box, window.qt);
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         QTRY_COMPARE(seen.title, QStringLiteral("IO Error"));
         QCOMPARE(seen.text, "Error while reading " + path);
@@ -186,15 +214,108 @@ class QtMainWindowTest : public QObject {
 
     void messageAnswersComeBackAsChosen() {
         QtMainWindow window("");
-        SeenBox seen;
-        answerNextBox(seen, window, [](QMessageBox& box) { click(box, QMessageBox::Retry); });
-        QCOMPARE(window.showMessage("x", MessageStyle::critical, "IO Error"), MessageAnswer::retry);
-        answerNextBox(seen, window, [](QMessageBox& box) { click(box, QMessageBox::Cancel); });
-        QCOMPARE(window.showMessage("x", MessageStyle::critical, "IO Error"),
-                 MessageAnswer::cancel);
-        answerNextBox(seen, window,
-                      [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
-        QCOMPARE(window.showMessage("x", MessageStyle::information, "Quenvar"), MessageAnswer::ok);
+        const struct {
+            MessageStyle style;
+            std::function<void(QMessageBox&)> answer;
+            MessageAnswer expected;
+        } cases[] = {
+            {MessageStyle::critical, [](auto& box) { click(box, QMessageBox::Retry); },
+             MessageAnswer::retry},
+            {MessageStyle::critical, [](auto& box) { click(box, QMessageBox::Cancel); },
+             MessageAnswer::cancel},
+            {MessageStyle::critical, [](auto& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+             MessageAnswer::cancel},
+            {MessageStyle::information, [](auto& box) { QTest::keyClick(&box, Qt::Key_Return); },
+             MessageAnswer::ok},
+        };
+        for (const auto& c : cases) {
+            ModalWatcher<QMessageBox> boxes(c.answer);
+            QCOMPARE(window.showMessage("x", c.style, "t"), c.expected);
+        }
+    }
+
+    void picturesShowTheirFacesAsTheMouseHoldsThem() {
+        Window window("");
+        ModalWatcher<QFileDialog> dialogs([](QFileDialog& dialog) { dialog.reject(); });
+        for (const auto& [picture, up, down] :
+             {std::tuple{"imgOpen", "imgOpenUp", "imgOpenDown"},
+              std::tuple{"imgQuit", "imgQuitUp", "imgQuitDown"}}) {
+            QWidget* widget = window.label(picture);
+            QVERIFY(window.shows(picture, up));
+            QVERIFY(!window.shows(picture, down));
+
+            QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(10, 10));
+            QVERIFY(window.shows(picture, down));
+            moveMouse(widget, QPoint(40, 10), Qt::LeftButton);
+            QVERIFY(window.shows(picture, up));
+            moveMouse(widget, QPoint(5, 5), Qt::LeftButton);
+            QVERIFY(window.shows(picture, down));
+            moveMouse(widget, QPoint(0, 5), Qt::LeftButton);  // the leftmost column is outside
+            QVERIFY(window.shows(picture, up));
+            QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(60, 30));
+            QVERIFY(window.shows(picture, up));
+
+            QTest::mousePress(widget, Qt::RightButton, {}, QPoint(10, 10));
+            QVERIFY(window.shows(picture, down));
+            moveMouse(widget, QPoint(60, 30), Qt::RightButton);
+            QVERIFY(window.shows(picture, down));
+            QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(10, 10));
+            QVERIFY(window.shows(picture, up));
+        }
+        QVERIFY(window.qt.isVisible());
+        QCOMPARE(dialogs.shown(), 0);
+    }
+
+    void openPictureChoosesTheFileInTheOpenDialog() {
+        QTemporaryDir folder;
+        const QString first = folder.filePath("first.htm");
+        const QString chosen = folder.filePath("chosen.htm");
+        std::ofstream(chosen.toStdString()) << "x";
+        Window window(first.toStdString());
+        QString startedIn;
+        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
+            startedIn = dialog.directory().absolutePath();
+            dialog.selectFile(chosen);
+            static_cast<QDialog&>(dialog).accept();  // as the Open button does
+        });
+
+        QTest::mouseClick(window.label("imgOpen"), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(dialogs.shown(), 1);
+        QCOMPARE(startedIn, folder.path());
+        QCOMPARE(window.logic.currentPath(), chosen.toStdString());
+        QCOMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+        QVERIFY(window.button("btnAccent")->isEnabled());
+        QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+    }
+
+    void quitPictureClosesTheWindow() {
+        Window window("");
+        QTest::mouseClick(window.label("imgQuit"), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!window.qt.isVisible());
+    }
+
+    void facesAreStoredAsDrawn() {
+        const struct {
+            const char* file;
+            QImage::Format format;
+        } faces[] = {
+            {":/openUp.png", QImage::Format_RGB32},
+            {":/openDown.png", QImage::Format_RGB32},
+            {":/quitUp.png", QImage::Format_Indexed8},
+            {":/quitDown.png", QImage::Format_Indexed8},
+        };
+        for (const auto& face : faces) {
+            const QImage image(QString::fromLatin1(face.file));
+            QCOMPARE(image.size(), QSize(23, 22));
+            QCOMPARE(image.format(), face.format);
+            QCOMPARE(image.pixelColor(21, 20), QColor(191, 191, 191));  // the background
+        }
+        const QImage pressed(QStringLiteral(":/openDown.png"));
+        QCOMPARE(pressed.pixelColor(5, 0), QColor(127, 127, 127));
+        QCOMPARE(pressed.pixelColor(0, 5), QColor(127, 127, 127));
+        QCOMPARE(pressed.pixelColor(5, 21), QColor(223, 223, 223));
+        QCOMPARE(pressed.pixelColor(22, 5), QColor(223, 223, 223));
+        QCOMPARE(QImage(QStringLiteral(":/icon.png")).size(), QSize(16, 16));
     }
 
     void titlesAreShownLiterally() {

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "fakeWindowServices.h"
+#include "platform/posixFileAccess.h"
+#include "window/frmMain.h"
+
+namespace quenvar {
+namespace {
+
+using testing::FakeWindowServices;
+
+class PictureButtons : public ::testing::Test {
+  protected:
+    FakeWindowServices ui;
+    PosixFileAccess files;
+    FrmMain frmMain{ui, files};
+};
+
+TEST_F(PictureButtons, LeftDragShowsWhetherThePointerIsStillOverThePicture) {
+    // The picture is 345 x 330 twips. The leftmost column is outside, the top row inside, and the
+    // right and bottom edges themselves inside.
+    const struct {
+        double x, y;
+        Face face;
+    } moves[] = {
+        {100, 100, Face::pressed},  {0, 100, Face::released},    {1, 100, Face::pressed},
+        {-15, 100, Face::released}, {345, 100, Face::pressed},   {346, 100, Face::released},
+        {100, 0, Face::pressed},    {100, -1, Face::released},   {100, 330, Face::pressed},
+        {100, 331, Face::released}, {345, 330, Face::pressed},   {0, 0, Face::released},
+        {-1, -1, Face::released},   {344.9, 0.1, Face::pressed}, {1000, 1000, Face::released},
+    };
+    for (const Picture picture : {Picture::open, Picture::quit}) {
+        frmMain.pictureMouseDown(picture);
+        for (const auto& move : moves) {
+            frmMain.pictureMouseMove(picture, leftButton, move.x, move.y);
+            EXPECT_EQ(ui.face(picture), move.face) << move.x << ", " << move.y;
+        }
+        frmMain.pictureMouseUp(picture);
+        EXPECT_EQ(ui.face(picture), Face::released);
+    }
+}
+
+TEST_F(PictureButtons, AnyButtonPressesButOnlyTheLeftAloneDrags) {
+    frmMain.pictureMouseDown(Picture::open);  // whichever button it was
+    EXPECT_EQ(ui.face(Picture::open), Face::pressed);
+    for (const MouseButtons held : {MouseButtons{0}, rightButton, middleButton,
+                                    leftButton | rightButton, leftButton | otherButtons}) {
+        frmMain.pictureMouseMove(Picture::open, held, -100, -100);
+        EXPECT_EQ(ui.face(Picture::open), Face::pressed) << "buttons " << held;
+    }
+    frmMain.pictureMouseUp(Picture::open);
+    for (const MouseButtons held : {MouseButtons{0}, rightButton}) {
+        frmMain.pictureMouseMove(Picture::open, held, 100, 100);
+        EXPECT_EQ(ui.face(Picture::open), Face::released) << "buttons " << held;
+    }
+    EXPECT_EQ(ui.face(Picture::quit), Face::released);
+}
+
+TEST_F(PictureButtons, QuitClosesTheWindowAlsoWithoutAFile) {
+    frmMain.load();
+    frmMain.pictureClick(Picture::quit);
+    EXPECT_TRUE(ui.closed);
+    EXPECT_TRUE(ui.dialogStartedFrom.empty());
+}
+
+TEST_F(PictureButtons, OpenChoosesTheCurrentFile) {
+    frmMain.load();
+    frmMain.pictureClick(Picture::open);  // cancelled
+    EXPECT_EQ(ui.title, "Quenvar");
+    EXPECT_FALSE(ui.commandsEnabled);
+    EXPECT_EQ(frmMain.currentPath(), "");
+
+    ui.chosenFiles = {"/srv/site/a.htm", "/srv/site/a.htm", std::nullopt};
+    for (int click = 0; click < 3; ++click) {
+        frmMain.pictureClick(Picture::open);
+        EXPECT_EQ(ui.title, "a.htm");
+        EXPECT_TRUE(ui.commandsEnabled);
+        EXPECT_EQ(frmMain.currentPath(), "/srv/site/a.htm");
+    }
+    const std::vector<std::string> startedFrom = {"", "", "/srv/site/a.htm", "/srv/site/a.htm"};
+    EXPECT_EQ(ui.dialogStartedFrom, startedFrom);
+    EXPECT_FALSE(ui.closed);
+}
+
+TEST_F(PictureButtons, AChosenFileReplacesTheOneFromTheCommandLine) {
+    ui.commandLine = "/home/ana/old page.htm";
+    frmMain.load();
+    ui.chosenFiles = {"/home/ana/new.htm"};
+    frmMain.imgOpenClick();
+    EXPECT_EQ(ui.dialogStartedFrom, std::vector<std::string>{"/home/ana/old page.htm"});
+    EXPECT_EQ(frmMain.currentPath(), "/home/ana/new.htm");
+    EXPECT_EQ(ui.title, "new.htm");
+}
+
+}  // namespace
+}  // namespace quenvar

@@ -44,7 +44,7 @@ constexpr std::array<LeadRange, 8> leadRanges = {{
 constexpr std::array<const LeadRange*, 256> leadRangeOfByte = [] {
     std::array<const LeadRange*, 256> ranges{};
     for (const LeadRange& range : leadRanges) {
-        for (int byte = range.first; byte <= range.last; ++byte) ranges[byte] = &range;
+        for (std::size_t byte = range.first; byte <= range.last; ++byte) ranges[byte] = &range;
     }
     return ranges;
 }();

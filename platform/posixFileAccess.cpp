@@ -141,10 +141,19 @@ class ReplacementFile {
         for (std::size_t i = 0; i < terminatingSignals.size(); ++i) {
             ::sigaction(terminatingSignals[i], &removal, &previousActions_[i]);
         }
+        // A signal that comes while the file is created waits until the handler knows its name.
+        sigset_t terminating, previousMask;
+        ::sigemptyset(&terminating);
+        for (const int signal : terminatingSignals) ::sigaddset(&terminating, signal);
+        ::sigprocmask(SIG_BLOCK, &terminating, &previousMask);
         file_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (file_ < 0) return;
-        std::memcpy(pendingReplacement, path_.c_str(), path_.size() + 1);
-        hasPendingReplacement = 1;
+        const int creationError = errno;
+        if (file_ >= 0) {
+            std::memcpy(pendingReplacement, path_.c_str(), path_.size() + 1);
+            hasPendingReplacement = 1;
+        }
+        ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        errno = creationError;
     }
     ~ReplacementFile() {
         if (file_ >= 0) ::close(file_);

@@ -2,7 +2,7 @@
 
 build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
                 libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xdotool openbox wmctrl x11-utils)
+test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
 
 # Installs the named Debian packages that are missing; does nothing when all are there.
 install_missing() {

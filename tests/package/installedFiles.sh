@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build as a package would, under /usr in a scratch root, and checks what lands
+# there: those files and no others, the desktop entry and the AppStream data as their
+# validators see them, the files they name, the icon sizes, and the manual page as man shows it.
+set -uo pipefail
+source "$(dirname "$0")/checks.sh"
+
+build=${1:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
+version=${2:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
+app_id=${3:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+
+if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAILED: cmake --install" >&2
+    exit 1
+fi
+
+installed_files() { (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | sort; }
+check "exactly the expected files are installed" \
+    diff <(installed_files) <(expected_files "$app_id" | sort)
+
+desktop=$root/usr/share/applications/quenvar.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+check "desktop-file-validate accepts the desktop entry" silent desktop-file-validate "$desktop"
+check "appstreamcli accepts the metadata" hushed appstreamcli validate --no-net --strict "$metainfo"
+
+# The names that tie the files together point at files that are installed.
+is_installed_program() { [ -n "$1" ] && [ -f "$root/usr/bin/$1" ] && [ -x "$root/usr/bin/$1" ]; }
+exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+check "the desktop entry runs the installed program" is_installed_program "$exec_program"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+check "the metadata launches the installed desktop entry" \
+    [ -f "$root/usr/share/applications/$launchable" ]
+binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+check "the metadata names the installed program" is_installed_program "$binary"
+
+# Each PNG is as wide and as high as the folder it stands in says: bytes 16 to 23 of a PNG
+# hold its width and height, four bytes each, most significant first.
+png_size() {
+    [ -f "$1" ] && od -An -tu1 -j16 -N8 "$1" |
+        awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}'
+}
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 16x16 32x32 48x48 64x64; do
+    png=$root/usr/share/icons/hicolor/$size/apps/$icon.png
+    check "the $size icon exists and is $size pixels" [ "$(png_size "$png")" = "$size" ]
+done
+check "the scalable icon exists" [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]
+
+# A new version is named everywhere it is shown.
+check "the metadata's newest release is this version" \
+    [ "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "$version" ]
+page=$root/usr/share/man/man1/quenvar.1.gz
+check "the manual page names this version" grep -q "\"Quenvar $version\"" <(zcat "$page")
+
+check "man renders the manual page without a warning" quiet env MANWIDTH=80 man --warnings -l "$page"
+check "groff finds nothing to warn about in the manual page" \
+    quiet sh -c 'zcat "$1" | groff -ww -man -z' sh "$page"
+
+exit "$failed"

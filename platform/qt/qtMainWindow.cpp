@@ -179,8 +179,11 @@ void QtMainWindow::moveWindow(double left, double top) {
 }
 
 std::optional<std::string> QtMainWindow::chooseFileToOpen(std::string_view initialFileName) {
+    // Paths are bytes: they go through the file name encoding both ways, so none is altered.
+    const QByteArray initial(initialFileName.data(),
+                             static_cast<qsizetype>(initialFileName.size()));
     const QString chosen =
-        QFileDialog::getOpenFileName(this, QString(), toQString(initialFileName));
+        QFileDialog::getOpenFileName(this, QString(), QFile::decodeName(initial));
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }

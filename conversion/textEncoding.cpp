@@ -95,24 +95,7 @@ bool isAscii(std::string_view bytes) {
     return findNonAscii(bytes.data(), bytes.data() + bytes.size()) == bytes.data() + bytes.size();
 }
 
-}  // namespace
-
-bool isValidUtf8(std::string_view bytes) {
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    while ((at = findNonAscii(at, end)) != end) {
-        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
-        if (range == nullptr || end - at <= range->continuations) return false;
-        const auto second = static_cast<unsigned char>(at[1]);
-        if (second < range->secondLow || second > range->secondHigh) return false;
-        for (int i = 2; i <= range->continuations; ++i) {
-            if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return false;
-        }
-        at += 1 + range->continuations;
-    }
-    return true;
-}
-
+// True when the head of an ASCII page declares UTF-8 in a meta tag or an XML declaration.
 bool declaresUtf8(std::string_view page) {
     const std::string_view head = page.substr(0, declarationWindow);
     for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at)) {
@@ -135,6 +118,24 @@ bool declaresUtf8(std::string_view page) {
         if (!declared.empty()) return namesUtf8(declared);
     }
     return false;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while ((at = findNonAscii(at, end)) != end) {
+        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
+        if (range == nullptr || end - at <= range->continuations) return false;
+        const auto second = static_cast<unsigned char>(at[1]);
+        if (second < range->secondLow || second > range->secondHigh) return false;
+        for (int i = 2; i <= range->continuations; ++i) {
+            if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return false;
+        }
+        at += 1 + range->continuations;
+    }
+    return true;
 }
 
 std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes) {

@@ -16,7 +16,4 @@ std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes);
 
 bool isValidUtf8(std::string_view bytes);
 
-// True when the head of an ASCII page declares UTF-8 in a meta tag or an XML declaration.
-bool declaresUtf8(std::string_view page);
-
 }  // namespace quenvar

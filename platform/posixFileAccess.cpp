@@ -33,6 +33,8 @@ class FileDescriptor {
 
     int get() const { return descriptor_; }
     bool isOpen() const { return descriptor_ >= 0; }
+    // Takes charge of a descriptor opened later, in place of none.
+    void adopt(int descriptor) { descriptor_ = descriptor; }
     // Closes now and says whether the system accepted every pending write.
     bool close() {
         const int result = ::close(descriptor_);
@@ -135,7 +137,10 @@ extern "C" void removePendingReplacementAndEnd(int signal) {
 class ReplacementFile {
   public:
     explicit ReplacementFile(const std::string& folder) : path_(folder + "/.quenvar-XXXXXX") {
-        if (path_.size() >= sizeof pendingReplacement) return;
+        if (path_.size() >= sizeof pendingReplacement) {
+            errno = ENAMETOOLONG;
+            return;
+        }
         struct sigaction removal {};
         removal.sa_handler = removePendingReplacementAndEnd;
         for (std::size_t i = 0; i < terminatingSignals.size(); ++i) {
@@ -146,9 +151,9 @@ class ReplacementFile {
         ::sigemptyset(&terminating);
         for (const int signal : terminatingSignals) ::sigaddset(&terminating, signal);
         ::sigprocmask(SIG_BLOCK, &terminating, &previousMask);
-        file_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        file_.adopt(::mkostemp(path_.data(), O_CLOEXEC));
         const int creationError = errno;
-        if (file_ >= 0) {
+        if (file_.isOpen()) {
             std::memcpy(pendingReplacement, path_.c_str(), path_.size() + 1);
             hasPendingReplacement = 1;
         }
@@ -156,7 +161,6 @@ class ReplacementFile {
         errno = creationError;
     }
     ~ReplacementFile() {
-        if (file_ >= 0) ::close(file_);
         if (hasPendingReplacement) ::unlink(path_.c_str());
         hasPendingReplacement = 0;
         if (path_.size() >= sizeof pendingReplacement) return;
@@ -168,14 +172,9 @@ class ReplacementFile {
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     bool created() const { return hasPendingReplacement; }
-    int descriptor() const { return file_; }
+    int descriptor() const { return file_.get(); }
 
-    bool finish() {
-        const bool synced = ::fsync(file_) == 0;
-        const bool closed = ::close(file_) == 0;
-        file_ = -1;
-        return synced && closed;
-    }
+    bool finish() { return ::fsync(file_.get()) == 0 && file_.close(); }
     bool renameOnto(const std::string& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) return false;
         hasPendingReplacement = 0;
@@ -184,7 +183,7 @@ class ReplacementFile {
 
   private:
     std::string path_;
-    int file_ = -1;
+    FileDescriptor file_{-1};
     std::array<struct sigaction, terminatingSignals.size()> previousActions_{};
 };
 

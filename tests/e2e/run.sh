@@ -101,7 +101,7 @@ point_into() {
     xdotool mousemove --sync $((left + $2)) $((top + $3))
 }
 
-ends_within_5s() {
+ends_within_5s() {  # ends_within_5s PID: true when the program ends, with status 0, within 5 s
     for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || { wait "$1"; return; }; sleep 0.1; done
     return 1
 }
@@ -117,8 +117,7 @@ start() {  # start ARGUMENTS...: runs quenvar and sets $pid
 # Closes the window by its close box, as the window manager does, and waits for the program.
 close_and_wait() {
     wmctrl -i -c "$1"
-    for _ in $(seq 50); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$2" 2>/dev/null && wait "$2"
+    ends_within_5s "$2"
 }
 
 # A page in Windows-1252, named in two words: the arguments are joined with one space.

@@ -91,10 +91,6 @@ bool namesUtf8(std::string_view encodingName) {
     return equalsNoCase(encodingName, "utf-8") || equalsNoCase(encodingName, "utf8");
 }
 
-bool isAscii(std::string_view bytes) {
-    return findNonAscii(bytes.data(), bytes.data() + bytes.size()) == bytes.data() + bytes.size();
-}
-
 // True when the head of an ASCII page declares UTF-8 in a meta tag or an XML declaration.
 bool declaresUtf8(std::string_view page) {
     const std::string_view head = page.substr(0, declarationWindow);
@@ -146,7 +142,13 @@ std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes) {
     for (const std::string_view mark : wideMarks) {
         if (fileBytes.starts_with(mark)) return std::nullopt;
     }
-    const bool utf8 = isAscii(fileBytes) ? declaresUtf8(fileBytes) : isValidUtf8(fileBytes);
+    // The ASCII run before the first other byte is valid UTF-8 and is not read a second time.
+    const char* const end = fileBytes.data() + fileBytes.size();
+    const char* const firstNonAscii = findNonAscii(fileBytes.data(), end);
+    const bool utf8 =
+        firstNonAscii == end
+            ? declaresUtf8(fileBytes)
+            : isValidUtf8({firstNonAscii, static_cast<std::size_t>(end - firstNonAscii)});
     return utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
 }
 

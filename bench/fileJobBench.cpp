@@ -47,9 +47,8 @@ class SilentWindow final : public quenvar::WindowServices {
     void setTitle(std::string_view) override {}
     void setCommandsEnabled(bool) override {}
     void setBusyCursor(bool) override {}
-    quenvar::MessageAnswer showMessage(std::string_view text, quenvar::MessageStyle style,
-                                       std::string_view) override {
-        if (style == quenvar::MessageStyle::critical) failure = text;
+    quenvar::MessageAnswer showMessage(const quenvar::Message& message) override {
+        if (message.style == quenvar::MessageStyle::critical) failure = message.text;
         return quenvar::MessageAnswer::ok;
     }
     std::string commandLineText() const override { return {}; }

@@ -39,13 +39,14 @@ void change(Mode mode, const std::string& path, WindowServices& ui, FileAccess& 
         const std::optional<Phase> failed = convertFile(mode, path, ui, files);
         ui.setBusyCursor(false);
         if (!failed) {
-            ui.showMessage("Operation on " + path + " complete.", MessageStyle::information,
-                           programTitle);
+            ui.showMessage({"Operation on " + path + " complete.", "", MessageStyle::information,
+                            std::string(programTitle)});
             break;
         }
         const std::string_view word = *failed == Phase::reading ? "reading" : "writing";
         const std::string message = "Error while " + std::string(word) + " " + path;
-        if (ui.showMessage(message, MessageStyle::critical, "IO Error") != MessageAnswer::retry) {
+        if (ui.showMessage({message, "", MessageStyle::critical, "IO Error"}) !=
+            MessageAnswer::retry) {
             break;
         }
     }

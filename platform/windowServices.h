@@ -15,6 +15,15 @@ enum class MessageStyle {
 
 enum class MessageAnswer { ok, retry, cancel };
 
+// A modal message: its main text, and why, in plain words, as a second and smaller paragraph
+// (empty for none).
+struct Message {
+    std::string text;
+    std::string reason;
+    MessageStyle style;
+    std::string title;
+};
+
 // Sizes and positions in twips, 1/1440 inch: 15 to a logical pixel.
 struct TwipSize {
     long width;
@@ -44,8 +53,7 @@ class WindowServices {
     virtual void setCommandsEnabled(bool enabled) = 0;
     virtual void setBusyCursor(bool busy) = 0;
     // Modal: returns once the user has answered.
-    virtual MessageAnswer showMessage(std::string_view text, MessageStyle style,
-                                      std::string_view title) = 0;
+    virtual MessageAnswer showMessage(const Message& message) = 0;
     // The standard file-open dialog, starting from `initialFileName`: the full path chosen, or
     // none when the user cancels or the dialog fails.
     virtual std::optional<std::string> chooseFileToOpen(std::string_view initialFileName) = 0;

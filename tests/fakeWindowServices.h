@@ -13,6 +13,7 @@ namespace quenvar::testing {
 
 struct ShownMessage {
     std::string text;
+    std::string reason;
     MessageStyle style;
     std::string title;
     std::string windowTitle;  // the caption of the main window while the message was up
@@ -53,17 +54,16 @@ class FakeWindowServices final : public WindowServices {
         busy = isBusy;
         calls.push_back(isBusy ? "busy" : "normal");
     }
-    MessageAnswer showMessage(std::string_view text, MessageStyle style,
-                              std::string_view messageTitle) override {
+    MessageAnswer showMessage(const Message& message) override {
         messages.push_back(
-            {std::string(text), style, std::string(messageTitle), title, commandsEnabled});
-        calls.push_back("message " + std::string(text));
+            {message.text, message.reason, message.style, message.title, title, commandsEnabled});
+        calls.push_back("message " + message.text);
         if (!answers.empty()) {
             const auto answer = answers.front();
             answers.pop_front();
             return answer();
         }
-        return style == MessageStyle::critical ? MessageAnswer::cancel : MessageAnswer::ok;
+        return message.style == MessageStyle::critical ? MessageAnswer::cancel : MessageAnswer::ok;
     }
     std::string commandLineText() const override { return commandLine; }
     TwipSize screenSize() const override { return screen; }

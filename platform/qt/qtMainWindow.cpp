@@ -150,14 +150,14 @@ void QtMainWindow::setBusyCursor(bool busy) {
     }
 }
 
-MessageAnswer QtMainWindow::showMessage(std::string_view text, MessageStyle style,
-                                        std::string_view title) {
-    const bool critical = style == MessageStyle::critical;
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information, toQString(title),
-                    toQString(text),
+MessageAnswer QtMainWindow::showMessage(const Message& message) {
+    const bool critical = message.style == MessageStyle::critical;
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information,
+                    toQString(message.title), toQString(message.text),
                     critical ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok, this);
     // A path is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!message.reason.empty()) box.setInformativeText(toQString(message.reason));
     switch (box.exec()) {
         case QMessageBox::Retry:
             return MessageAnswer::retry;

@@ -29,8 +29,7 @@ class QtMainWindow final : public QWidget, public WindowServices {
     void setTitle(std::string_view title) override;
     void setCommandsEnabled(bool enabled) override;
     void setBusyCursor(bool busy) override;
-    MessageAnswer showMessage(std::string_view text, MessageStyle style,
-                              std::string_view title) override;
+    MessageAnswer showMessage(const Message& message) override;
     std::string commandLineText() const override;
     TwipSize screenSize() const override;
     TwipSize windowSize() const override;

@@ -230,7 +230,7 @@ class QtMainWindowTest : public QObject {
         };
         for (const auto& c : cases) {
             ModalWatcher<QMessageBox> boxes(c.answer);
-            QCOMPARE(window.showMessage("x", c.style, "t"), c.expected);
+            QCOMPARE(window.showMessage({"x", "", c.style, "t"}), c.expected);
         }
     }
 

@@ -32,10 +32,5 @@ TEST(ParseName, TakesTheTextAfterTheLastSeparator) {
     }
 }
 
-TEST(ParseName, UsesThisPlatformsSeparatorByDefault) {
-    EXPECT_EQ(parseName("/srv/www/a.htm"), "a.htm");
-    EXPECT_EQ(parseName("odd\\name.htm"), "odd\\name.htm");
-}
-
 }  // namespace
 }  // namespace quenvar

@@ -1,0 +1,8 @@
+#pragma once
+
+// The numbers of the program's resources, shared by quenvar.rc and the code that loads them.
+#define IDI_QUENVAR 1
+#define IDB_OPEN_UP 101
+#define IDB_OPEN_DOWN 102
+#define IDB_QUIT_UP 103
+#define IDB_QUIT_DOWN 104

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/windowServices.h"
+
+namespace quenvar {
+
+// A picture that reports the mouse as a button does: every press and release, moves while the
+// mouse holds it (the picture captures the mouse from a press until every button is up, so the
+// release comes back to it wherever the pointer is), and a click when the left button goes up
+// over the picture it went down on. It shows one bitmap, stretched to its size, and never takes
+// the keyboard focus.
+class Win32Picture {
+  public:
+    struct Events {
+        std::function<void()> pressed;
+        std::function<void()> released;
+        // The buttons held and the pointer's position in pixels from the top-left corner.
+        std::function<void(MouseButtons held, POINT position)> moved;
+        std::function<void()> clicked;
+    };
+
+    static bool registerClass(HINSTANCE instance);
+
+    // Creates the picture as a child of `parent` at `box`, in pixels.
+    bool create(HWND parent, const RECT& box, HBITMAP face);
+    HWND handle() const { return window_; }
+    void setEvents(Events events) { events_ = std::move(events); }
+    // Shows `face` at once.
+    void show(HBITMAP face);
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void onPress(UINT message);
+    void onRelease(UINT message, WPARAM stillHeld, LPARAM lParam);
+    void onCaptureLost();
+    void paint();
+
+    HWND window_ = nullptr;
+    HBITMAP face_ = nullptr;
+    Events events_;
+    bool leftDown_ = false;  // the left button went down on this picture and is still down
+    bool holding_ = false;   // some button went down on this picture and not every one is up
+};
+
+}  // namespace quenvar

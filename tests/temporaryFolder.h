@@ -3,18 +3,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
 
 namespace quenvar::testing {
 
+inline std::filesystem::path fromUtf8(std::string_view name) {
+    return std::u8string(name.begin(), name.end());
+}
+
+inline std::string utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 // A fresh folder for one test, removed with everything in it afterwards.
 class TemporaryFolder {
   public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-test-XXXXXX");
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device random;
+        do {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("quenvar-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TemporaryFolder() {
         std::error_code ignored;
@@ -26,10 +39,11 @@ class TemporaryFolder {
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    // The path of `name` in the folder, names and paths in UTF-8 as the program uses them.
+    std::string file(std::string_view name) const { return utf8(path_ / fromUtf8(name)); }
 
     std::string write(std::string_view name, std::string_view bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        std::ofstream(path_ / fromUtf8(name), std::ios::binary) << bytes;
         return file(name);
     }
 
@@ -37,7 +51,7 @@ class TemporaryFolder {
     std::set<std::string> names() const {
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            found.insert(entry.path().filename().string());
+            found.insert(utf8(entry.path().filename()));
         }
         return found;
     }
@@ -50,5 +64,7 @@ inline std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+inline std::string readBytes(const std::string& utf8Path) { return readBytes(fromUtf8(utf8Path)); }
 
 }  // namespace quenvar::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/win32/wideText.h"
 
@@ -104,8 +105,8 @@ class ReplacementFile {
         for (LONGLONG attempt = 0; attempt < 100; ++attempt) {
             path = folder + L"\\.quenvar-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                    std::to_wstring((now.QuadPart + attempt) % 1000000) + L".tmp";
-            const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
         }
         return INVALID_HANDLE_VALUE;
@@ -122,6 +123,40 @@ class ReplacementFile {
     Handle file_;
     bool pending_ = false;
 };
+
+// The attributes a program may give a file; the others belong to the file system.
+constexpr DWORD settableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_TEMPORARY;
+
+// Gives the new file the old one's attributes, creation time and access control list before it
+// takes the old one's place. ReplaceFileW does the same on Windows; doing it here first holds
+// also where it does not (Wine).
+bool carryOverMetadata(const std::wstring& original, HANDLE onto) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(original.c_str(), GetFileExInfoStandard, &data)) return false;
+    FILE_BASIC_INFO basic{};
+    basic.CreationTime.LowPart = data.ftCreationTime.dwLowDateTime;
+    basic.CreationTime.HighPart = static_cast<LONG>(data.ftCreationTime.dwHighDateTime);
+    basic.FileAttributes = data.dwFileAttributes & settableAttributes;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(onto, FileBasicInfo, &basic, sizeof basic)) return false;
+
+    // A file system without access control lists (FAT) has none to carry over.
+    DWORD fileSystemFlags = 0;
+    if (!GetVolumeInformationByHandleW(onto, nullptr, 0, nullptr, nullptr, &fileSystemFlags,
+                                       nullptr, 0) ||
+        (fileSystemFlags & FILE_PERSISTENT_ACLS) == 0) {
+        return true;
+    }
+    DWORD size = 0;
+    GetFileSecurityW(original.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    if (size == 0) return false;
+    std::vector<BYTE> descriptor(size);
+    return GetFileSecurityW(original.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                            &size) &&
+           SetKernelObjectSecurity(onto, DACL_SECURITY_INFORMATION, descriptor.data());
+}
 
 bool exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -192,6 +227,7 @@ bool Win32FileAccess::replaceWhole(const std::string& path,
     for (const std::string_view part : parts) {
         if (!writeFully(replacement.handle(), part)) return false;
     }
+    if (targetExists && !carryOverMetadata(target, replacement.handle())) return false;
     if (!replacement.finish()) return false;
     if (targetExists) return replaceExisting(target, replacement);
     if (!MoveFileExW(replacement.path().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))

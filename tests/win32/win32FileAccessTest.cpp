@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h:
+#include <sddl.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/win32/wideText.h"
+#include "platform/win32/win32FileAccess.h"
+#include "temporaryFolder.h"
+
+namespace quenvar {
+namespace {
+
+using testing::readBytes;
+using testing::TemporaryFolder;
+using Names = std::set<std::string>;
+
+constexpr std::string_view newText = "new text\r\n";
+
+DWORD attributesOf(const std::string& path) { return GetFileAttributesW(widen(path).c_str()); }
+
+FILETIME creationTimeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data);
+    return data.ftCreationTime;
+}
+
+// Who may do what with the file, as the bytes of its access control list.
+std::string accessListOf(const std::string& path) {
+    std::array<char, 4096> descriptor{};
+    DWORD size = 0;
+    if (!GetFileSecurityW(widen(path).c_str(), DACL_SECURITY_INFORMATION,
+                          reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data()),
+                          descriptor.size(), &size)) {
+        return {};
+    }
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(descriptor.data(), &present, &list, &defaulted);
+    if (!present || list == nullptr) return {};
+    return {reinterpret_cast<const char*>(list), list->AclSize};
+}
+
+// Gives the file the access control list written in the system's notation for descriptors.
+bool setAccessList(const std::string& path, const wchar_t* text) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor,
+                                                              nullptr)) {
+        return false;
+    }
+    const bool set =
+        SetFileSecurityW(widen(path).c_str(), DACL_SECURITY_INFORMATION, descriptor) != 0;
+    LocalFree(descriptor);
+    return set;
+}
+
+// A folder prepared on the Unix side by the script that runs these tests, as a Windows path;
+// empty when there is none.
+std::string preparedFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+class Win32FileAccessTest : public ::testing::Test {
+  protected:
+    bool replace(const std::string& path) {
+        const std::array<std::string_view, 2> parts = {"new text", "\r\n"};
+        return files.replaceWhole(path, parts);
+    }
+
+    TemporaryFolder folder;
+    Win32FileAccess files;
+};
+
+TEST_F(Win32FileAccessTest, ReadsWholeRegularFilesOnly) {
+    std::string large(3'000'000, 'a');
+    large[2'999'999] = '\0';
+    EXPECT_EQ(files.readWhole(folder.write("large", large)), large);
+    EXPECT_EQ(files.readWhole(folder.write("empty", "")), "");
+    EXPECT_EQ(files.readWhole(folder.file("missing")), std::nullopt);
+    EXPECT_EQ(files.readWhole(testing::utf8(folder.path())), std::nullopt);
+    EXPECT_EQ(files.readWhole("NUL"), std::nullopt);
+    EXPECT_EQ(files.readWhole("\\\\.\\NUL"), std::nullopt);
+    EXPECT_EQ(files.readWhole(""), std::nullopt);
+}
+
+TEST_F(Win32FileAccessTest, ReplacesKeepingAttributesCreationTimeAndRightsAndLeavesNothingBehind) {
+    const std::string path = folder.write("page.htm", "old text that is longer");
+    FILETIME created = creationTimeOf(path);
+    created.dwHighDateTime -= 0x100000;  // some years earlier
+    const HANDLE file = CreateFileW(widen(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, &created, nullptr, nullptr);
+    CloseHandle(file);
+    // Some file systems keep no creation time of their own (Wine on Linux): nothing to keep.
+    const FILETIME before = creationTimeOf(path);
+    const bool keepsCreationTime = CompareFileTime(&before, &created) == 0;
+    ASSERT_TRUE(SetFileAttributesW(widen(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    // Full access for everybody, which a new file in a temporary folder does not get.
+    ASSERT_TRUE(setAccessList(path, L"D:P(A;;FA;;;WD)"));
+    const std::string accessBefore = accessListOf(path);
+
+    ASSERT_TRUE(replace(path));
+
+    EXPECT_EQ(readBytes(path), newText);
+    EXPECT_TRUE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
+    const FILETIME after = creationTimeOf(path);
+    if (keepsCreationTime) {
+        EXPECT_EQ(CompareFileTime(&after, &created), 0);
+    }
+    EXPECT_EQ(accessListOf(path), accessBefore);
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+TEST_F(Win32FileAccessTest, CreatesAMissingFile) {
+    const std::string path = folder.file("new.htm");
+    ASSERT_TRUE(replace(path));
+    EXPECT_EQ(readBytes(path), newText);
+    EXPECT_EQ(folder.names(), Names{"new.htm"});
+}
+
+TEST_F(Win32FileAccessTest, WorksWithNamesOutsideAnyCodePage) {
+    // é, the euro sign, a CJK letter and a character beyond the 16-bit range.
+    const std::string name = "caf\xC3\xA9 \xE2\x82\xAC \xE6\x96\x87 \xF0\x9F\x98\x80.htm";
+    const std::string path = folder.write(name, "d\xE9j\xE0");
+    EXPECT_EQ(files.readWhole(path), "d\xE9j\xE0");
+    ASSERT_TRUE(replace(path));
+    EXPECT_EQ(readBytes(path), newText);
+    EXPECT_EQ(folder.names(), Names{name});
+}
+
+TEST_F(Win32FileAccessTest, RefusesReadOnlyFilesFoldersAndDevicesAndChangesNothing) {
+    const std::string locked = folder.write("locked.htm", "old");
+    ASSERT_TRUE(SetFileAttributesW(widen(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    std::filesystem::create_directory(folder.path() / "sub");
+
+    EXPECT_FALSE(replace(locked));
+    EXPECT_FALSE(replace(folder.file("sub")));
+    EXPECT_FALSE(replace("NUL"));
+    EXPECT_FALSE(replace(folder.file("no-such-folder\\page.htm")));
+    EXPECT_FALSE(replace(""));
+
+    EXPECT_EQ(readBytes(locked), "old");
+    EXPECT_TRUE(attributesOf(locked) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(folder.names(), (Names{"locked.htm", "sub"}));
+    SetFileAttributesW(widen(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Win32FileAccessTest, AFileHeldOpenWithoutDeleteSharingStaysAsItWas) {
+    const std::string path = folder.write("page.htm", "old");
+    const HANDLE holder =
+        CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(replace(path));
+    CloseHandle(holder);
+    EXPECT_EQ(readBytes(path), "old");
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+TEST_F(Win32FileAccessTest, AFullDiskLeavesThePageAsItWas) {
+    const std::string smallDisk = preparedFolder("QUENVAR_SMALL_DISK");
+    if (smallDisk.empty()) GTEST_SKIP() << "no small disk was prepared for this run";
+    const std::string path = smallDisk + "\\page.htm";
+    const std::string page(48 * 1024, '\xE9');
+    std::ofstream(testing::fromUtf8(path), std::ios::binary) << page;
+    const std::string converted(8 * page.size(), 'x');
+    const std::array<std::string_view, 1> parts = {converted};
+
+    EXPECT_FALSE(files.replaceWhole(path, parts));
+
+    EXPECT_EQ(readBytes(path), page);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::fromUtf8(smallDisk))) {
+        names.insert(testing::utf8(entry.path().filename()));
+    }
+    EXPECT_EQ(names, Names{"page.htm"});
+    std::filesystem::remove(testing::fromUtf8(path));
+}
+
+// Root may write anywhere under Wine: this runs again as an unprivileged user.
+TEST(Win32FileAccessUnprivileged, AFolderThatRefusesNewFilesLeavesThePageAsItWas) {
+    const std::string lockedFolder = preparedFolder("QUENVAR_LOCKED_FOLDER");
+    if (lockedFolder.empty()) GTEST_SKIP() << "no locked folder was prepared for this run";
+    const std::string probe = lockedFolder + "\\probe";
+    const HANDLE created = CreateFileW(widen(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+        CloseHandle(created);
+        GTEST_SKIP() << "runs as an unprivileged user";
+    }
+    Win32FileAccess files;
+    const std::string path = lockedFolder + "\\page.htm";
+    const std::string before = readBytes(path);
+    const std::array<std::string_view, 1> parts = {newText};
+
+    EXPECT_FALSE(files.replaceWhole(path, parts));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(testing::fromUtf8(lockedFolder)),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace quenvar

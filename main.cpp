@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
 #include "window/frmMain.h"
 

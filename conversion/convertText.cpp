@@ -29,7 +29,7 @@ std::string lettersToReferences(std::string text, TextEncoding encoding) {
         converted += referenceOf(letter.row).view();
         copied = at + letter.length;
     });
-    converted.append(copied, end);
+    converted.append(copied, static_cast<std::size_t>(end - copied));
     return converted;
 }
 

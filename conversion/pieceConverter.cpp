@@ -33,7 +33,7 @@ std::string_view PieceConverter::convert(std::string_view piece, std::string& sc
     if (scratch.empty()) {
         const char* const first = firstChange(begin, end);
         if (first == end) return piece.substr(0, held);
-        scratch.append(begin, first);
+        scratch.append(begin, static_cast<std::size_t>(first - begin));
         appendConverted(first, end, scratch);
     } else {
         appendConverted(begin, end, scratch);
@@ -79,19 +79,20 @@ void PieceConverter::appendConverted(const char* from, const char* end, std::str
     const char* copied = from;
     if (mode_ == toReferences) {
         forEachLetter(from, end, encoding_, [&](const char* at, Letter letter) {
-            out.append(copied, at);
+            out.append(copied, static_cast<std::size_t>(at - copied));
             out += referenceOf(letter.row).view();
             copied = at + letter.length;
         });
     } else {
         forEachReference(from, end, [&](const char* at, int row) {
-            out.append(copied, at);
+            out.append(copied, static_cast<std::size_t>(at - copied));
             std::array<char, 2> letter;
-            out.append(letter.data(), putLetter(letter.data(), row, encoding_));
+            const char* const letterEnd = putLetter(letter.data(), row, encoding_);
+            out.append(letter.data(), static_cast<std::size_t>(letterEnd - letter.data()));
             copied = at + referenceOf(row).size;
         });
     }
-    out.append(copied, end);
+    out.append(copied, static_cast<std::size_t>(end - copied));
 }
 
 }  // namespace quenvar

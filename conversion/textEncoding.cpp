@@ -66,7 +66,8 @@ Utf8Scan scanUtf8(std::string_view bytes) {
         const auto valid = static_cast<std::size_t>(at - begin);
         const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
         if (range == nullptr) return {valid, false, nonAscii};
-        const std::ptrdiff_t available = std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
+        const std::ptrdiff_t available =
+            std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
         for (std::ptrdiff_t i = 1; i <= available; ++i) {
             const auto byte = static_cast<unsigned char>(at[i]);
             const bool fits = i == 1 ? byte >= range->secondLow && byte <= range->secondHigh

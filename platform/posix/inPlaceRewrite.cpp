@@ -26,8 +26,8 @@ struct CopyAside {
 // A new, private file for the old content: beside the page, so that it stays on the same disk
 // and in sight, or in the temporary folder where the page's folder refuses new files.
 std::optional<CopyAside> createCopyAside(const std::string& target) {
-    for (std::string path : {folderOf(target) + "/.quenvar-old-XXXXXX",
-                             temporaryFolder() + "/quenvar-old-XXXXXX"}) {
+    for (std::string path :
+         {folderOf(target) + "/.quenvar-old-XXXXXX", temporaryFolder() + "/quenvar-old-XXXXXX"}) {
         FileDescriptor file(::mkostemp(path.data(), O_CLOEXEC));
         if (file.isOpen()) return CopyAside{std::move(file), std::move(path)};
     }
@@ -85,8 +85,7 @@ std::optional<Failure> InPlaceRewrite::finish() {
 std::optional<Failure> InPlaceRewrite::restore() {
     ended_ = true;
     const bool restored = copyContent(copy_.get(), target_.get(), oldSize_) &&
-                          ::ftruncate(target_.get(), oldSize_) == 0 &&
-                          ::fsync(target_.get()) == 0;
+                          ::ftruncate(target_.get(), oldSize_) == 0 && ::fsync(target_.get()) == 0;
     if (!restored) return Failure{FailureReason::notRestored, 0, copyPath_};
     ::unlink(copyPath_.c_str());
     return std::nullopt;

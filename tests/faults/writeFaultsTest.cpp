@@ -279,9 +279,9 @@ TEST(WriteFaults, AGroupMemberRewritesAnotherUsersPageInPlaceAndAFailureIsPutBac
         EXPECT_EQ(after.st_gid, groupId);
         EXPECT_EQ(after.st_mode & 07777, 0664u);
         EXPECT_EQ(readBytes(path),
-                  fails ? largePage()
-                        : convertText(largePage(), toReferences, TextEncoding::windows1252) +
-                              "\r\n");
+                  fails
+                      ? largePage()
+                      : convertText(largePage(), toReferences, TextEncoding::windows1252) + "\r\n");
         EXPECT_EQ(folder.names(), Names{"page.htm"});
     }
 }

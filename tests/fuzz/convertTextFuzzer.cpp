@@ -45,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string inPieces, scratch;
             for (std::size_t at = 0, cut = 0; at < text.size(); ++cut) {
                 const std::size_t pieceSize = pieceSizes[cut % pieceSizes.size()];
-                inPieces += converter.convert(std::string_view(text).substr(at, pieceSize), scratch);
+                inPieces +=
+                    converter.convert(std::string_view(text).substr(at, pieceSize), scratch);
                 at += pieceSize;
             }
             inPieces += converter.finish();
-            if (inPieces != whole) fail("conversion in pieces differs from the whole", mode, encoding);
+            if (inPieces != whole)
+                fail("conversion in pieces differs from the whole", mode, encoding);
         }
     }
     return 0;

@@ -118,7 +118,7 @@ TEST(ConvertText, DecomposedLetterIsNotALetter) {
 TEST(ConvertText, LoneUtf8LeadBytesAroundALetterStayInPieces) {
     const std::string text = "\xC3\xC3\xA9\xC3";  // a lead byte, é, and a lead byte at the end
     EXPECT_EQ(convertText(text, toReferences, TextEncoding::utf8), "\xC3&eacute;\xC3");
-    for (const std::size_t size : {1, 2, 3}) {
+    for (const std::size_t size : {1u, 2u, 3u}) {
         EXPECT_EQ(convertInPieces(text, toReferences, TextEncoding::utf8, size),
                   "\xC3&eacute;\xC3");
     }
@@ -137,15 +137,17 @@ TEST(ConvertText, Windows1252BytesOtherThanLettersPassThrough) {
     std::string expected;
     for (int byte = 0; byte < 256; ++byte) {
         const auto row = std::find(accents.begin(), accents.end(), static_cast<char32_t>(byte));
-        expected +=
-            row == accents.end()
-                ? std::string(1, static_cast<char>(byte))
-                : "&" + std::string(entities[static_cast<std::size_t>(row - accents.begin())]) +
-                      ";";
+        if (row == accents.end()) {
+            expected += static_cast<char>(byte);
+        } else {
+            expected += '&';
+            expected += entities[static_cast<std::size_t>(row - accents.begin())];
+            expected += ';';
+        }
     }
     EXPECT_EQ(convertText(everyByte, toReferences, TextEncoding::windows1252), expected);
     EXPECT_EQ(convertText(expected, toLetters, TextEncoding::windows1252), everyByte);
-    for (const std::size_t size : {1, 2, 7, 64}) {
+    for (const std::size_t size : {1u, 2u, 7u, 64u}) {
         EXPECT_EQ(convertInPieces(everyByte, toReferences, TextEncoding::windows1252, size),
                   expected);
         EXPECT_EQ(convertInPieces(expected, toLetters, TextEncoding::windows1252, size), everyByte);

@@ -24,8 +24,7 @@ using Names = std::set<std::string>;
 
 class FileJob : public ::testing::Test {
   protected:
-    void expectOneFailure(const std::string& path, std::string_view word,
-                          std::string_view reason) {
+    void expectOneFailure(const std::string& path, std::string_view word, std::string_view reason) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const testing::ShownMessage& shown = ui.messages.front();
         EXPECT_EQ(shown.text, "Error while " + std::string(word) + " " + path);
@@ -118,8 +117,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
     const Failing failures[] = {
         {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading",
          "The file does not exist."},
-        {"empty path", [](auto&) { return std::string(); }, "reading",
-         "The file does not exist."},
+        {"empty path", [](auto&) { return std::string(); }, "reading", "The file does not exist."},
         {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading",
          "The file does not exist."},
         {"folder",
@@ -135,10 +133,15 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
          },
          "reading", notAFile},
         {"device", [](auto&) { return std::string("/dev/zero"); }, "reading", notAFile},
-        {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
+        {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); }, "reading",
+         "UTF-16 and UTF-32 pages are not supported."},
         {"UTF-8 mark on other bytes",
-         [](auto& f) { return f.write("bad.htm", "\xEF\xBB\xBF" "d\xE9j\xE0"); }, "reading",
+         [](auto& f) {
+             return f.write("bad.htm",
+                            "\xEF\xBB\xBF"
+                            "d\xE9j\xE0");
+         },
+         "reading",
          "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
          "byte is at offset 4."},
         {"no write permission",
@@ -234,8 +237,8 @@ void writeRepeated(const std::string& path, std::string_view block, std::size_t 
     std::string many;
     for (std::size_t i = 0; i < 1024; ++i) many += block;
     for (std::size_t written = 0; written < count; written += 1024) {
-        out.write(many.data(), static_cast<std::streamsize>(block.size() * std::min<std::size_t>(
-                                                                              1024, count - written)));
+        out.write(many.data(), static_cast<std::streamsize>(
+                                   block.size() * std::min<std::size_t>(1024, count - written)));
     }
     out << tail;
 }
@@ -266,7 +269,8 @@ TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
     }
     // An odd size, so that letters and references fall across the ends of the pieces read.
     std::string block;
-    while (block.size() < 4000) block += "<p>D\xC3\xA9j\xC3\xA0 l\xC3\xA0, na\xC3\xAFve & co.</p>\n";
+    while (block.size() < 4000)
+        block += "<p>D\xC3\xA9j\xC3\xA0 l\xC3\xA0, na\xC3\xAFve & co.</p>\n";
     const std::string converted = convertText(block, toReferences, TextEncoding::utf8);
     const std::size_t count = static_cast<std::size_t>(pageSize / block.size() + 1);
     const std::string path = folder.file("huge.htm");

@@ -1,5 +1,3 @@
-#include "platform/posix/posixFileAccess.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -160,8 +159,7 @@ TEST_F(PosixFileAccessTest, KeepsPermissionsOwnerAndExtendedAttributes) {
 
 TEST_F(PosixFileAccessTest, AFileRemovedAfterOpeningIsCreatedWithTheUsualPermissions) {
     const std::string path = folder.write("page.htm", "old");
-    ASSERT_EQ(rewrite(files, path, newText, [&] { std::filesystem::remove(path); }),
-              std::nullopt);
+    ASSERT_EQ(rewrite(files, path, newText, [&] { std::filesystem::remove(path); }), std::nullopt);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~mask);
@@ -177,9 +175,9 @@ TEST_F(PosixFileAccessTest, RewritesTheTargetOfSymbolicLinksAndKeepsTheLinks) {
     std::filesystem::create_symlink("site/later.htm", folder.path() / "dangling");
 
     ASSERT_EQ(rewrite(files, folder.file("far")), std::nullopt);
-    ASSERT_EQ(rewrite(files, folder.file("dangling"), newText,
-                      [&] { std::filesystem::remove(later); }),
-              std::nullopt);
+    ASSERT_EQ(
+        rewrite(files, folder.file("dangling"), newText, [&] { std::filesystem::remove(later); }),
+        std::nullopt);
 
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "far"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "near"));

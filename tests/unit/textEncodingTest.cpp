@@ -123,16 +123,20 @@ TEST(IdentifyEncoding, NamesWhyAPageIsRefused) {
     } cases[] = {
         {"UTF-16", "\xFF\xFEh\0"s, FailureReason::wideEncoding, 0},
         {"UTF-32", "\0\0\xFE\xFF\0\0\0h"s, FailureReason::wideEncoding, 0},
-        {"Windows-1252 after a UTF-8 mark", "\xEF\xBB\xBF" "caf\xE9 cr\xE8me",
+        {"Windows-1252 after a UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "caf\xE9 cr\xE8me",
          FailureReason::invalidUtf8, 6},
-        {"a character cut off at the end", "\xEF\xBB\xBF" "caf\xC3\xA9\xE2\x80",
+        {"a character cut off at the end",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x80",
          FailureReason::invalidUtf8, 8},
         {"a bad byte far in", "\xEF\xBB\xBF" + std::string(100'000, 'a') + "\xC3\xA9\x80",
          FailureReason::invalidUtf8, 100'005},
     };
     for (const auto& c : cases) {
-        for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3},
-                                       std::size_t{4096}, c.bytes.size()}) {
+        for (const std::size_t size :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}, c.bytes.size()}) {
             const Result<TextEncoding> found = identifyInPieces(c.bytes, TextEncoding::utf8, size);
             ASSERT_FALSE(found) << c.name;
             EXPECT_EQ(found.failure().reason, c.reason) << c.name;

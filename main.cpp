@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
+#include "platform/qt/startupFailure.h"
 #include "window/frmMain.h"
 
 namespace {
@@ -19,30 +18,15 @@ std::string commandLineText(int argc, char** argv) {
     return text;
 }
 
-QtMessageHandler defaultHandler = nullptr;
-
-// Qt ends the process with abort() when no display can be reached; say so and exit instead.
-void exitWhenNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtFatalMsg) {
-        defaultHandler(type, context, message);
-        return;
-    }
-    std::fputs(
-        "quenvar: cannot open a window: no display could be reached. "
-        "Start it from a desktop session, or set DISPLAY.\n",
-        stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // Taken before Qt removes the options it knows from the arguments.
     std::string commandLine = commandLineText(argc, argv);
 
-    defaultHandler = qInstallMessageHandler(exitWhenNoDisplay);
+    quenvar::installStartupFailureReport();
     QApplication application(argc, argv);
-    qInstallMessageHandler(defaultHandler);
+    quenvar::removeStartupFailureReport();
 
     quenvar::PosixFileAccess files;
     quenvar::QtMainWindow window(std::move(commandLine));

@@ -18,7 +18,7 @@
 
 #include "bench/frenchText.h"
 #include "conversion/fileJob.h"
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "conversion/byteScan.h"
 
@@ -49,6 +50,36 @@ constexpr std::array<const LeadRange*, 256> leadRangeOfByte = [] {
     return ranges;
 }();
 
+// How far some bytes are well-formed UTF-8.
+struct Utf8Scan {
+    std::size_t validLength;  // of the longest well-formed prefix
+    bool cutOff;              // what follows it only lacks the bytes after the end
+    bool nonAscii;            // the prefix, or what follows it, holds a byte from 80
+};
+
+Utf8Scan scanUtf8(std::string_view bytes) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = findNonAscii(begin, end);
+    const bool nonAscii = at != end;
+    for (; at != end; at = findNonAscii(at, end)) {
+        const auto valid = static_cast<std::size_t>(at - begin);
+        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
+        if (range == nullptr) return {valid, false, nonAscii};
+        const std::ptrdiff_t available =
+            std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
+        for (std::ptrdiff_t i = 1; i <= available; ++i) {
+            const auto byte = static_cast<unsigned char>(at[i]);
+            const bool fits = i == 1 ? byte >= range->secondLow && byte <= range->secondHigh
+                                     : (byte & 0xC0) == 0x80;
+            if (!fits) return {valid, false, nonAscii};
+        }
+        if (available < range->continuations) return {valid, true, nonAscii};
+        at += 1 + range->continuations;
+    }
+    return {bytes.size(), false, nonAscii};
+}
+
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -91,13 +122,13 @@ bool namesUtf8(std::string_view encodingName) {
     return equalsNoCase(encodingName, "utf-8") || equalsNoCase(encodingName, "utf8");
 }
 
-// True when the head of an ASCII page declares UTF-8 in a meta tag or an XML declaration.
-bool declaresUtf8(std::string_view page) {
-    const std::string_view head = page.substr(0, declarationWindow);
+// The encoding that the head of an ASCII page declares in a meta tag or an XML declaration:
+// UTF-8, or one byte per character for any other charset; none when it declares nothing.
+std::optional<TextEncoding> declaredEncoding(std::string_view head) {
     for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at)) {
         if (head.substr(at).starts_with("<!--")) {
             const std::size_t commentEnd = head.find("-->", at + 4);
-            if (commentEnd == std::string_view::npos) return false;
+            if (commentEnd == std::string_view::npos) return std::nullopt;
             at = commentEnd + 3;
             continue;
         }
@@ -111,45 +142,76 @@ bool declaresUtf8(std::string_view page) {
             declared = valueAfter(tag, "encoding");
         }
         // The first declaration decides, as in a browser.
-        if (!declared.empty()) return namesUtf8(declared);
+        if (!declared.empty()) {
+            return namesUtf8(declared) ? TextEncoding::utf8 : TextEncoding::windows1252;
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    while ((at = findNonAscii(at, end)) != end) {
-        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
-        if (range == nullptr || end - at <= range->continuations) return false;
-        const auto second = static_cast<unsigned char>(at[1]);
-        if (second < range->secondLow || second > range->secondHigh) return false;
-        for (int i = 2; i <= range->continuations; ++i) {
-            if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return false;
-        }
-        at += 1 + range->continuations;
+void EncodingDetector::feed(std::string_view piece) {
+    if (head_.size() < declarationWindow) {
+        head_ += piece.substr(0, declarationWindow - head_.size());
     }
-    return true;
+    // Once the bytes are known not to be UTF-8, what follows cannot change the choice.
+    if (validUtf8_) validate(piece);
+    fed_ += piece.size();
 }
 
-std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes) {
-    if (fileBytes.starts_with(utf8Mark)) {
-        if (!isValidUtf8(fileBytes)) return std::nullopt;
+void EncodingDetector::validate(std::string_view piece) {
+    std::uint64_t offset = fed_;
+    if (!cutOff_.empty()) {
+        // A character cut off by the last piece: at most three more bytes complete it.
+        const std::size_t carried = cutOff_.size();
+        const std::string joined = cutOff_ + std::string(piece.substr(0, 3));
+        const Utf8Scan scan = scanUtf8(joined);
+        cutOff_.clear();
+        if (scan.validLength < carried) {
+            if (scan.cutOff) {
+                cutOff_ = joined.substr(scan.validLength);
+                return;
+            }
+            validUtf8_ = false;
+            firstBadByte_ = fed_ - carried + scan.validLength;
+            return;
+        }
+        piece.remove_prefix(scan.validLength - carried);
+        offset += scan.validLength - carried;
+    }
+    const Utf8Scan scan = scanUtf8(piece);
+    nonAscii_ = nonAscii_ || scan.nonAscii;
+    if (scan.validLength == piece.size()) return;
+    if (scan.cutOff) {
+        cutOff_ = piece.substr(scan.validLength);
+        return;
+    }
+    validUtf8_ = false;
+    firstBadByte_ = offset + scan.validLength;
+}
+
+Result<TextEncoding> EncodingDetector::encoding() const {
+    // A character still cut off when the page ends is not one.
+    const bool utf8 = validUtf8_ && cutOff_.empty();
+    const std::uint64_t firstBadByte = validUtf8_ ? fed_ - cutOff_.size() : firstBadByte_;
+    if (std::string_view(head_).starts_with(utf8Mark)) {
+        if (!utf8) return Failure{FailureReason::invalidUtf8, firstBadByte};
         return TextEncoding::utf8;
     }
     for (const std::string_view mark : wideMarks) {
-        if (fileBytes.starts_with(mark)) return std::nullopt;
+        if (std::string_view(head_).starts_with(mark)) return Failure{FailureReason::wideEncoding};
     }
-    // The ASCII run before the first other byte is valid UTF-8 and is not read a second time.
-    const char* const end = fileBytes.data() + fileBytes.size();
-    const char* const firstNonAscii = findNonAscii(fileBytes.data(), end);
-    const bool utf8 =
-        firstNonAscii == end
-            ? declaresUtf8(fileBytes)
-            : isValidUtf8({firstNonAscii, static_cast<std::size_t>(end - firstNonAscii)});
+    if (!nonAscii_) return declaredEncoding(head_).value_or(undeclared_);
     return utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
 }
+
+Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding undeclared) {
+    EncodingDetector detector(undeclared);
+    detector.feed(fileBytes);
+    return detector.encoding();
+}
+
+bool isValidUtf8(std::string_view bytes) { return scanUtf8(bytes).validLength == bytes.size(); }
 
 }  // namespace quenvar

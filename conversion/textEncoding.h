@@ -1,18 +1,44 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/fileAccess.h"
 
 namespace quenvar {
 
-// How a file's bytes stand for its characters. Every table letter lies below U+0100, so in
-// Windows-1252 it is one byte equal to its code point, and in UTF-8 the two bytes C3 xx.
-enum class TextEncoding { windows1252, utf8 };
+// Chooses the encoding of a page from all its bytes, fed in pieces of any size:
+// - a UTF-8 byte order mark: UTF-8, provided every byte after it is;
+// - a UTF-16 or UTF-32 byte order mark: refused, the page is never rewritten;
+// - valid UTF-8 with at least one non-ASCII character: UTF-8;
+// - pure ASCII: what the head of the page declares (UTF-8, or one byte per character for any
+//   other charset), else `undeclared`, the platform's own text encoding;
+// - any other bytes: Windows-1252, one byte per character.
+// A UTF-8 byte order mark needs no handling beyond this: no letter or reference matches its bytes.
+class EncodingDetector {
+  public:
+    explicit EncodingDetector(TextEncoding undeclared) : undeclared_(undeclared) {}
 
-// Chooses the encoding of a file's bytes; no value when the file is in an encoding this program
-// must not rewrite (UTF-16, UTF-32, or a UTF-8 mark before bytes that are not UTF-8). A UTF-8
-// byte order mark needs no handling of its own: no letter or reference can match its bytes.
-std::optional<TextEncoding> identifyEncoding(std::string_view fileBytes);
+    void feed(std::string_view piece);
+    // The encoding of every byte fed so far, or why such a page must not be rewritten.
+    Result<TextEncoding> encoding() const;
+
+  private:
+    void validate(std::string_view piece);
+
+    TextEncoding undeclared_;
+    std::string head_;  // the first bytes, where marks and declarations stand
+    std::uint64_t fed_ = 0;
+    bool nonAscii_ = false;
+    bool validUtf8_ = true;
+    std::uint64_t firstBadByte_ = 0;
+    // The start of a UTF-8 character cut off by the end of the last piece.
+    std::string cutOff_;
+};
+
+// The encoding of a whole page, as EncodingDetector chooses it.
+Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding undeclared);
 
 bool isValidUtf8(std::string_view bytes);
 

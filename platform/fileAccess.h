@@ -1,24 +1,52 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
+
 namespace quenvar {
 
-// Whole-file reads and safe whole-file rewrites. Both report failure by their result; neither
-// throws.
+// How a file's bytes stand for its characters. Every table letter lies below U+0100, so in
+// Windows-1252 it is one byte equal to its code point, and in UTF-8 the two bytes C3 xx.
+enum class TextEncoding { windows1252, utf8 };
+
+// A page opened to be converted. Its old content is read in pieces; its new content is written in
+// pieces and takes the old one's place only once it is complete and on disk. No member throws.
+class PageFile {
+  public:
+    virtual ~PageFile() = default;
+
+    // Fills the front of `buffer` with the next bytes of the old content: how many, 0 at its end.
+    virtual Result<std::size_t> read(std::span<char> buffer) = 0;
+
+    // Starts the new content. Reading starts again from the first byte of the old content, which
+    // stays readable however the new one is written.
+    virtual std::optional<Failure> startReplacing() = 0;
+    // Appends to the new content; every byte is written or the call fails.
+    virtual std::optional<Failure> write(std::string_view bytes) = 0;
+    // Puts the complete new content in the old one's place, once it is on disk. On a failure the
+    // old content is still, or again, in place, unless the failure says it could not be restored.
+    virtual std::optional<Failure> finishReplacing() = 0;
+    // Gives the new content up after a failure elsewhere: the old content stays in place, or is put
+    // back where the file was being rewritten where it stands. A failure means it could not be.
+    virtual std::optional<Failure> abandonReplacing() = 0;
+};
+
+// Opens pages for conversion, and knows the platform's text encoding.
 class FileAccess {
   public:
     virtual ~FileAccess() = default;
 
-    // The whole content of the regular file at `path`; no value when it cannot be read.
-    virtual std::optional<std::string> readWhole(const std::string& path) = 0;
+    // The regular file at `path`, opened for reading; what it is, is checked before any byte is.
+    virtual Result<std::unique_ptr<PageFile>> open(const std::string& path) = 0;
 
-    // Replaces the content of the file at `path` by `parts`, one after the other, or creates it.
-    // True only once the new content is on disk; on false the old content is still there.
-    virtual bool replaceWhole(const std::string& path, std::span<const std::string_view> parts) = 0;
+    // The encoding of the platform's text files: that of a page that gives no sign of its own.
+    virtual TextEncoding platformEncoding() const = 0;
 };
 
 }  // namespace quenvar

@@ -27,9 +27,10 @@ install_missing() {
             --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build DIRECTORY [CMAKE OPTIONS...] [-- TARGETS...]
+# build DIRECTORY [CMAKE OPTIONS...] [-- TARGETS...]: the project's own builds treat every warning
+# as an error.
 build() {
-    local directory=$1 options=() targets=()
+    local directory=$1 options=(-DQUENVAR_WERROR=ON) targets=()
     shift
     while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
     [ $# -gt 0 ] && shift && targets=(--target "$@")

@@ -8,6 +8,7 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "platform/qt/qtPicture.h"
 #include "window/frmMain.h"
@@ -157,7 +158,10 @@ MessageAnswer QtMainWindow::showMessage(const Message& message) {
                     critical ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok, this);
     // A path is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
-    if (!message.reason.empty()) box.setInformativeText(toQString(message.reason));
+    // The reason may hold a path too: Qt reads informative text as markup when it looks like it.
+    if (!message.reason.empty()) {
+        box.setInformativeText(Qt::convertFromPlainText(toQString(message.reason)));
+    }
     switch (box.exec()) {
         case QMessageBox::Retry:
             return MessageAnswer::retry;

@@ -139,7 +139,8 @@ check "the title shows the base name again" title_is "$main" "page.htm"
 press "$main" alt+a
 done_box=$(window_of "$pid" "Quenvar")
 press "$done_box" Return
-check "Alt+A turns references back into letters" bytes_are "$page" 'caf\xe9 cr\xe8me\n\r\n\r\n'
+check "Alt+A turns references back into letters, in UTF-8 once the page is ASCII" \
+    bytes_are "$page" 'caf\xc3\xa9 cr\xc3\xa8me\n\r\n\r\n'
 check "the close box ends the program" close_and_wait "$main" "$pid"
 
 # A UTF-8 page keeps its encoding and its other characters.

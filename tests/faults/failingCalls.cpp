@@ -14,6 +14,8 @@ namespace {
 FailingCall armed = FailingCall::none;
 int writesSoFar = 0;
 constexpr std::size_t fewBytes = 3;
+constexpr std::size_t pageBytesBeforeFailing = 4096;
+struct stat armedPage {};
 
 // The C library's own function of that name.
 template <typename Function>
@@ -26,11 +28,19 @@ bool isFolder(int descriptor) {
     return ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isArmedPage(int descriptor) {
+    struct stat info {};
+    return ::fstat(descriptor, &info) == 0 && info.st_dev == armedPage.st_dev &&
+           info.st_ino == armedPage.st_ino;
+}
+
 }  // namespace
 
-ArmedFailure::ArmedFailure(FailingCall call) {
+ArmedFailure::ArmedFailure(FailingCall call, const std::string& page) {
     armed = call;
     writesSoFar = 0;
+    armedPage = {};
+    if (!page.empty()) ::stat(page.c_str(), &armedPage);
 }
 
 ArmedFailure::~ArmedFailure() { armed = FailingCall::none; }
@@ -63,13 +73,29 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 extern "C" ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) {
     static const auto real =
         quenvar::testing::next<ssize_t (*)(int, const void*, std::size_t, off_t)>("pwrite");
-    using quenvar::testing::fewBytes;
-    if (armed == FailingCall::writePartWay && quenvar::testing::writesSoFar++ > 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    if (armed == FailingCall::writePartWay || armed == FailingCall::shortWrites) {
-        count = std::min(count, fewBytes);
+    using namespace quenvar::testing;
+    switch (armed) {
+        case FailingCall::writePartWay:
+            if (writesSoFar++ > 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            count = std::min(count, fewBytes);
+            break;
+        case FailingCall::shortWrites:
+            count = std::min(count, fewBytes);
+            break;
+        case FailingCall::pageWriteFailsOnce:
+        case FailingCall::pageWritesFail:
+            if (!isArmedPage(descriptor)) break;
+            if (writesSoFar == 0) count = std::min(count, pageBytesBeforeFailing);
+            if (writesSoFar++ == 1 || (writesSoFar > 1 && armed == FailingCall::pageWritesFail)) {
+                errno = EIO;
+                return -1;
+            }
+            break;
+        default:
+            break;
     }
     return real(descriptor, bytes, count, offset);
 }

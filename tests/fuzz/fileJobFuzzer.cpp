@@ -10,8 +10,9 @@
 #include <string>
 
 #include "conversion/fileJob.h"
+#include "conversion/textEncoding.h"
 #include "fakeWindowServices.h"
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "referenceConversion.h"
 #include "temporaryFolder.h"
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string after = testing::readBytes(path);
     if (ui.messages.size() != 1 || !ui.commandsEnabled || ui.busy) fail("one message, then ready");
-    if (const std::optional<TextEncoding> encoding = identifyEncoding(bytes)) {
+    if (const Result<TextEncoding> encoding = identifyEncoding(bytes, files.platformEncoding())) {
         if (ui.messages[0].style != MessageStyle::information) fail("an accepted file failed");
         if (after != testing::referenceConversion(bytes, mode, *encoding) + "\r\n") {
             fail("the rewritten file is not the converted text plus CR LF");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -13,7 +14,7 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
 #include "window/frmMain.h"
 
@@ -44,6 +45,7 @@ class ModalWatcher {
 struct SeenBox {
     QString title;
     QString text;
+    QString reason;  // as the user reads it
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
@@ -53,8 +55,11 @@ struct SeenBox {
 };
 
 SeenBox seenIn(const QMessageBox& box, const QWidget& mainWindow) {
+    QTextDocument reason;
+    reason.setHtml(box.informativeText());
     return {box.windowTitle(),
             box.text(),
+            reason.toPlainText(),
             box.icon(),
             box.standardButtons(),
             box.textFormat(),
@@ -184,7 +189,8 @@ class QtMainWindowTest : public QObject {
         QApplication::setActiveWindow(&window.qt);
         QVERIFY(QTest::qWaitForWindowActive(&window.qt));
         QTest::keyClick(&window.qt, Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(readFile(path), std::string("caf\xE9\r\n\r\n"));
+        // Once pure ASCII, the page is taken to be in the platform's encoding, UTF-8.
+        QTRY_COMPARE(readFile(path), std::string("caf\xC3\xA9\r\n\r\n"));
         QCOMPARE(boxes.shown(), 2);
     }
 
@@ -202,6 +208,7 @@ class QtMainWindowTest : public QObject {
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         QTRY_COMPARE(seen.title, QStringLiteral("IO Error"));
         QCOMPARE(seen.text, "Error while reading " + path);
+        QCOMPARE(seen.reason, QStringLiteral("The file does not exist."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(seen.format, Qt::PlainText);
@@ -232,6 +239,21 @@ class QtMainWindowTest : public QObject {
             ModalWatcher<QMessageBox> boxes(c.answer);
             QCOMPARE(window.showMessage({"x", "", c.style, "t"}), c.expected);
         }
+    }
+
+    void theReasonIsASecondParagraphOfPlainText() {
+        QtMainWindow window("");
+        SeenBox seen;
+        ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
+            seen = seenIn(box, window);
+            click(box, QMessageBox::Cancel);
+        });
+        window.showMessage({"Error while writing /srv/<i>a</i>.htm",
+                            "Its old content is kept in /srv/<b>kept</b>.", MessageStyle::critical,
+                            "IO Error"});
+        QCOMPARE(seen.text, QStringLiteral("Error while writing /srv/<i>a</i>.htm"));
+        QCOMPARE(seen.reason, QStringLiteral("Its old content is kept in /srv/<b>kept</b>."));
+        QCOMPARE(seen.format, Qt::PlainText);
     }
 
     void picturesShowTheirFacesAsTheMouseHoldsThem() {

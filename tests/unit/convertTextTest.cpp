@@ -4,6 +4,7 @@
 
 #include "conversion/convertText.h"
 #include "conversion/letterTable.h"
+#include "conversion/pieceConverter.h"
 
 namespace quenvar {
 namespace {
@@ -56,6 +57,8 @@ const Case cases[] = {
     {"OtherLettersStay", "ÉÀçœÿÇ", toReferences, "ÉÀçœÿÇ"},
     {"AnyOtherModeMeansLetters", "&ecirc;", 0, "ê"},
     {"NegativeModeMeansLetters", "&ocirc;", -1, "ô"},
+    {"PrefixesOfReferences", "&e&ea&eac&eacu&eacut&eacute&eacute;&", toLetters,
+     "&e&ea&eac&eacu&eacut&eacuteé&"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -73,6 +76,30 @@ TEST_P(ConvertTextCases, Windows1252) {
               toWindows1252(c.expected));
 }
 
+// The text cut into pieces of `pieceSize` bytes, converted piece by piece, and joined again.
+std::string convertInPieces(std::string_view text, Mode mode, TextEncoding encoding,
+                            std::size_t pieceSize) {
+    PieceConverter converter(mode, encoding);
+    std::string converted, scratch;
+    for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+        converted += converter.convert(text.substr(at, pieceSize), scratch);
+    }
+    return converted += converter.finish();
+}
+
+// Every cut, down to one byte a piece, falls inside some letter or reference of these texts.
+TEST_P(ConvertTextCases, InPiecesOfEverySizeAsWhole) {
+    const Case& c = GetParam();
+    for (const TextEncoding encoding : {TextEncoding::utf8, TextEncoding::windows1252}) {
+        const std::string text = encoding == TextEncoding::utf8 ? c.text : toWindows1252(c.text);
+        const std::string whole = convertText(text, c.mode, encoding);
+        for (std::size_t size = 1; size <= text.size(); ++size) {
+            EXPECT_EQ(convertInPieces(text, c.mode, encoding, size), whole)
+                << "pieces of " << size << " bytes";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ConvertTextCases, ::testing::ValuesIn(cases),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
@@ -88,6 +115,15 @@ TEST(ConvertText, DecomposedLetterIsNotALetter) {
     EXPECT_EQ(convertText(decomposed, toReferences, TextEncoding::utf8), decomposed);
 }
 
+TEST(ConvertText, LoneUtf8LeadBytesAroundALetterStayInPieces) {
+    const std::string text = "\xC3\xC3\xA9\xC3";  // a lead byte, é, and a lead byte at the end
+    EXPECT_EQ(convertText(text, toReferences, TextEncoding::utf8), "\xC3&eacute;\xC3");
+    for (const std::size_t size : {1u, 2u, 3u}) {
+        EXPECT_EQ(convertInPieces(text, toReferences, TextEncoding::utf8, size),
+                  "\xC3&eacute;\xC3");
+    }
+}
+
 TEST(ConvertText, Utf8PunctuationSharingLeadBytesPassesThrough) {
     // ’ “ ” – € begin with E2, the Windows-1252 byte of â; in UTF-8 they are not letters.
     const std::string text = "l’été “oui” – 5 €";
@@ -101,14 +137,21 @@ TEST(ConvertText, Windows1252BytesOtherThanLettersPassThrough) {
     std::string expected;
     for (int byte = 0; byte < 256; ++byte) {
         const auto row = std::find(accents.begin(), accents.end(), static_cast<char32_t>(byte));
-        expected +=
-            row == accents.end()
-                ? std::string(1, static_cast<char>(byte))
-                : "&" + std::string(entities[static_cast<std::size_t>(row - accents.begin())]) +
-                      ";";
+        if (row == accents.end()) {
+            expected += static_cast<char>(byte);
+        } else {
+            expected += '&';
+            expected += entities[static_cast<std::size_t>(row - accents.begin())];
+            expected += ';';
+        }
     }
     EXPECT_EQ(convertText(everyByte, toReferences, TextEncoding::windows1252), expected);
     EXPECT_EQ(convertText(expected, toLetters, TextEncoding::windows1252), everyByte);
+    for (const std::size_t size : {1u, 2u, 7u, 64u}) {
+        EXPECT_EQ(convertInPieces(everyByte, toReferences, TextEncoding::windows1252, size),
+                  expected);
+        EXPECT_EQ(convertInPieces(expected, toLetters, TextEncoding::windows1252, size), everyByte);
+    }
 }
 
 // Letters far into a page convert like any other; there is no position limit.

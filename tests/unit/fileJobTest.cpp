@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "conversion/fileJob.h"
 #include "fakeWindowServices.h"
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -23,10 +24,11 @@ using Names = std::set<std::string>;
 
 class FileJob : public ::testing::Test {
   protected:
-    void expectOneFailure(const std::string& path, std::string_view word) {
+    void expectOneFailure(const std::string& path, std::string_view word, std::string_view reason) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const testing::ShownMessage& shown = ui.messages.front();
         EXPECT_EQ(shown.text, "Error while " + std::string(word) + " " + path);
+        EXPECT_EQ(shown.reason, reason);
         EXPECT_EQ(shown.style, MessageStyle::critical);
         EXPECT_EQ(shown.title, "IO Error");
         EXPECT_FALSE(shown.commandsEnabled);
@@ -50,6 +52,7 @@ TEST_F(FileJob, ConvertsInPlaceAndConfirms) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].style, MessageStyle::information);
     EXPECT_EQ(ui.messages[0].title, "Quenvar");
+    EXPECT_EQ(ui.messages[0].reason, "");
     EXPECT_FALSE(ui.messages[0].commandsEnabled);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
@@ -68,7 +71,10 @@ TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
         {"nothing to convert", "<p>plain</p>\n", toLetters, "<p>plain</p>\n\r\n"},
         {"control and C1 bytes kept", "\0\x01\x80\x8D\x9F\r\n\r\xE9\xFF"s, toReferences,
          "\0\x01\x80\x8D\x9F\r\n\r&eacute;\xFF\r\n"s},
-        {"Windows-1252 letters back", "&agrave; l&agrave;", toLetters, "\xE0 l\xE0\r\n"},
+        {"declared Windows-1252 letters back", "<meta charset=windows-1252>&agrave; l&agrave;",
+         toLetters, "<meta charset=windows-1252>\xE0 l\xE0\r\n"},
+        {"undeclared ASCII in the platform's UTF-8", "&agrave; l&agrave;", toLetters,
+         "\xC3\xA0 l\xC3\xA0\r\n"},
         {"UTF-8 page", "l\xE2\x80\x99\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", toReferences,
          "l\xE2\x80\x99&eacute;t&eacute; \xE2\x82\xAC\r\n"},
         {"UTF-8 mark kept", "\xEF\xBB\xBF&ouml;", toLetters, "\xEF\xBB\xBF\xC3\xB6\r\n"},
@@ -84,6 +90,14 @@ TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     for (const auto& shown : ui.messages) EXPECT_EQ(shown.style, MessageStyle::information);
 }
 
+TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
+    const std::string path = folder.write("notes.txt", "caf\xC3\xA9\n");
+    change(toReferences, path, ui, files);
+    EXPECT_EQ(readBytes(path), "caf&eacute;\n\r\n");
+    change(toLetters, path, ui, files);
+    EXPECT_EQ(readBytes(path), "caf\xC3\xA9\n\r\n\r\n");
+}
+
 TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
     const std::string path = folder.write("page.htm", "sans accents");
     change(toReferences, path, ui, files);
@@ -91,42 +105,54 @@ TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
     EXPECT_EQ(readBytes(path), "sans accents\r\n\r\n");
 }
 
-struct Failure {
+struct Failing {
     const char* name;
     std::function<std::string(TemporaryFolder&)> prepare;  // returns the path to convert
     const char* word;
+    const char* reason;
 };
 
 TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
-    const Failure failures[] = {
-        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading"},
-        {"empty path", [](auto&) { return std::string(); }, "reading"},
+    constexpr const char* notAFile = "It is a folder, a device or a pipe, not a file.";
+    const Failing failures[] = {
+        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading",
+         "The file does not exist."},
+        {"empty path", [](auto&) { return std::string(); }, "reading", "The file does not exist."},
+        {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading",
+         "The file does not exist."},
         {"folder",
          [](auto& f) {
              std::filesystem::create_directory(f.path() / "sub");
              return f.file("sub");
          },
-         "reading"},
+         "reading", notAFile},
         {"FIFO",
          [](auto& f) {
              ::mkfifo(f.file("pipe").c_str(), 0644);
              return f.file("pipe");
          },
-         "reading"},
-        {"device", [](auto&) { return std::string("/dev/zero"); }, "reading"},
-        {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); },
-         "reading"},
+         "reading", notAFile},
+        {"device", [](auto&) { return std::string("/dev/zero"); }, "reading", notAFile},
+        {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); }, "reading",
+         "UTF-16 and UTF-32 pages are not supported."},
         {"UTF-8 mark on other bytes",
-         [](auto& f) { return f.write("bad.htm", "\xEF\xBB\xBF\xE9"); }, "reading"},
+         [](auto& f) {
+             return f.write("bad.htm",
+                            "\xEF\xBB\xBF"
+                            "d\xE9j\xE0");
+         },
+         "reading",
+         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
+         "byte is at offset 4."},
         {"no write permission",
          [](auto& f) {
              const std::string path = f.write("locked.htm", "\xE9t\xE9");
              ::chmod(path.c_str(), 0444);
              return path;
          },
-         "writing"},
+         "writing", "The file is read-only."},
     };
-    for (const Failure& failure : failures) {
+    for (const Failing& failure : failures) {
         SCOPED_TRACE(failure.name);
         TemporaryFolder here;
         const std::string path = failure.prepare(here);
@@ -137,7 +163,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
 
         change(toReferences, path, ui, files);
 
-        expectOneFailure(path, failure.word);
+        expectOneFailure(path, failure.word, failure.reason);
         EXPECT_EQ(here.names(), namesBefore);
         if (isFile) {
             EXPECT_EQ(readBytes(path), before);
@@ -198,34 +224,76 @@ TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
     const std::string path = folder.write("page.htm", page);
     change(toReferences, path, ui, files);
 
-    expectOneFailure(path, "writing");
+    expectOneFailure(path, "writing", "The disk is full.");
     EXPECT_EQ(readBytes(path), page);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
     ::umount(mountPoint.c_str());
 }
 
-TEST_F(FileJob, APageTooLargeForMemoryFailsWhileReading) {
+// Writes `block` again and again, `count` times, then `tail`.
+void writeRepeated(const std::string& path, std::string_view block, std::size_t count,
+                   std::string_view tail) {
+    std::ofstream out(path, std::ios::binary);
+    std::string many;
+    for (std::size_t i = 0; i < 1024; ++i) many += block;
+    for (std::size_t written = 0; written < count; written += 1024) {
+        out.write(many.data(), static_cast<std::streamsize>(
+                                   block.size() * std::min<std::size_t>(1024, count - written)));
+    }
+    out << tail;
+}
+
+// True when the file holds `block` `count` times, then `tail`; read a block at a time.
+bool holdsRepeated(const std::string& path, std::string_view block, std::size_t count,
+                   std::string_view tail) {
+    std::ifstream in(path, std::ios::binary);
+    std::string read(block.size(), '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.read(read.data(), static_cast<std::streamsize>(read.size())) || read != block) {
+            return false;
+        }
+    }
+    const std::string rest(std::istreambuf_iterator<char>(in), {});
+    return rest == tail;
+}
+
+// A page far larger than the memory the program may use converts both ways: the job reads and
+// writes it in pieces.
+TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than this test allows";
+    GTEST_SKIP() << "AddressSanitizer's own memory cannot be held to a small data limit";
 #endif
-    const std::string path = folder.write("huge.htm", "");
-    std::filesystem::resize_file(path, std::uintmax_t{400} << 20);
+    constexpr std::uintmax_t pageSize = std::uintmax_t{1} << 30;
+    if (std::filesystem::space(folder.path()).available < 4 * pageSize) {
+        GTEST_SKIP() << "needs 4 GiB of free disk";
+    }
+    // An odd size, so that letters and references fall across the ends of the pieces read.
+    std::string block;
+    while (block.size() < 4000)
+        block += "<p>D\xC3\xA9j\xC3\xA0 l\xC3\xA0, na\xC3\xAFve & co.</p>\n";
+    const std::string converted = convertText(block, toReferences, TextEncoding::utf8);
+    const std::size_t count = static_cast<std::size_t>(pageSize / block.size() + 1);
+    const std::string path = folder.file("huge.htm");
+    writeRepeated(path, block, count, "");
+
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Only this process runs short of memory.
+        // Only this process is held to a small data limit.
         const rlimit limit{std::size_t{256} << 20, std::size_t{256} << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
+        ::setrlimit(RLIMIT_DATA, &limit);
         change(toReferences, path, ui, files);
-        const bool reported = ui.messages.size() == 1 &&
-                              ui.messages[0].text == "Error while reading " + path &&
-                              ui.commandsEnabled;
-        std::_Exit(reported ? 0 : 1);
+        const bool toReferencesDone = holdsRepeated(path, converted, count, "\r\n");
+        change(toLetters, path, ui, files);
+        const bool succeeded = ui.messages.size() == 2 &&
+                               ui.messages[0].style == MessageStyle::information &&
+                               ui.messages[1].style == MessageStyle::information;
+        std::_Exit(succeeded && toReferencesDone ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{400} << 20);
+    EXPECT_TRUE(holdsRepeated(path, block, count, "\r\n\r\n"));
     EXPECT_EQ(folder.names(), Names{"huge.htm"});
 }
 
@@ -241,6 +309,7 @@ TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
+    EXPECT_EQ(ui.messages[0].reason, "Permission denied.");
     EXPECT_EQ(readBytes(path), "\xE9");
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeWindowServices.h"
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 #include "window/frmMain.h"
 
@@ -65,7 +65,8 @@ TEST_F(FrmMainTest, ShowsParsingWhileAConversionRunsHoweverItEnds) {
 
     frmMain.btnAccentClick();
     EXPECT_EQ(ui.messages.back().windowTitle, "Parsing index.htm");
-    EXPECT_EQ(readBytes(page), "\xE9\r\n\r\n");
+    // Once pure ASCII, the page is taken to be in the platform's encoding, UTF-8.
+    EXPECT_EQ(readBytes(page), "\xC3\xA9\r\n\r\n");
 
     std::filesystem::remove(page);
     ui.messages.clear();

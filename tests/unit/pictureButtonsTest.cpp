@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeWindowServices.h"
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "window/frmMain.h"
 
 namespace quenvar {

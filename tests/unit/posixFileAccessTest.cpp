@@ -7,8 +7,9 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
-#include "platform/posixFileAccess.h"
+#include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -26,35 +27,109 @@ struct stat statOf(const std::string& path) {
     return info;
 }
 
+// The whole old content of an open page, read in pieces of a few bytes.
+std::string readAll(PageFile& page) {
+    std::string content;
+    std::array<char, 5> piece;
+    for (;;) {
+        const Result<std::size_t> count = page.read(piece);
+        if (!count || *count == 0) return content;
+        content.append(piece.data(), *count);
+    }
+}
+
+// Opens the page and replaces its content by `content`, as the file job does; `afterOpening`
+// runs between opening and replacing, when another program could change the file.
+std::optional<Failure> rewrite(FileAccess& files, const std::string& path,
+                               std::string_view content = newText,
+                               const std::function<void()>& afterOpening = {}) {
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    if (!page) return page.failure();
+    if (afterOpening) afterOpening();
+    if (auto failed = (*page)->startReplacing()) return failed;
+    if (auto failed = (*page)->write(content)) {
+        EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
+        return failed;
+    }
+    return (*page)->finishReplacing();
+}
+
+std::optional<FailureReason> reasonOf(const std::optional<Failure>& failure) {
+    if (!failure) return std::nullopt;
+    return failure->reason;
+}
+
 class PosixFileAccessTest : public ::testing::Test {
   protected:
-    bool replace(const std::string& path) {
-        const std::array<std::string_view, 2> parts = {"new text", "\r\n"};
-        return files.replaceWhole(path, parts);
-    }
-
     TemporaryFolder folder;
     PosixFileAccess files;
 };
 
-TEST_F(PosixFileAccessTest, ReadsWholeRegularFilesOnly) {
+TEST_F(PosixFileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
     std::string large(3'000'000, 'a');
     large[2'999'999] = '\0';
-    EXPECT_EQ(files.readWhole(folder.write("large", large)), large);
-    EXPECT_EQ(files.readWhole(folder.write("empty", "")), "");
-    EXPECT_EQ(files.readWhole(folder.file("missing")), std::nullopt);
-    EXPECT_EQ(files.readWhole(folder.path().string()), std::nullopt);
-    EXPECT_EQ(files.readWhole("/dev/zero"), std::nullopt);
-    EXPECT_EQ(files.readWhole(""), std::nullopt);
+    for (const std::string& content : {large, std::string()}) {
+        Result<std::unique_ptr<PageFile>> page = files.open(folder.write("page", content));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(readAll(**page), content);
+    }
+    const struct {
+        std::string path;
+        FailureReason reason;
+    } refused[] = {
+        {folder.file("missing"), FailureReason::missing},
+        {"", FailureReason::missing},
+        {folder.path().string(), FailureReason::notAFile},
+        {"/dev/zero", FailureReason::notAFile},
+    };
+    for (const auto& r : refused) {
+        const Result<std::unique_ptr<PageFile>> page = files.open(r.path);
+        ASSERT_FALSE(page) << r.path;
+        EXPECT_EQ(page.failure().reason, r.reason) << r.path;
+    }
 }
 
 TEST_F(PosixFileAccessTest, ReplacesByANewFileAndLeavesNothingBehind) {
     const std::string path = folder.write("page.htm", "old text that is longer");
     const ino_t before = statOf(path).st_ino;
-    ASSERT_TRUE(replace(path));
+    ASSERT_EQ(rewrite(files, path), std::nullopt);
     EXPECT_EQ(readBytes(path), newText);
     EXPECT_NE(statOf(path).st_ino, before);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+TEST_F(PosixFileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced by a new file");
+        TemporaryFolder here;
+        const std::string path = here.write("page.htm", "old text");
+        if (inPlace) std::filesystem::create_hard_link(path, here.path() / "other.htm");
+        Result<std::unique_ptr<PageFile>> page = files.open(path);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(readAll(**page), "old text");
+        ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+        ASSERT_EQ((*page)->write("NEW"), std::nullopt);
+        EXPECT_EQ(readAll(**page), "old text");
+        ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
+        EXPECT_EQ(readBytes(path), "NEW");
+    }
+}
+
+TEST_F(PosixFileAccessTest, AbandoningLeavesTheOldContentOnEveryPath) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced by a new file");
+        TemporaryFolder here;
+        const std::string path = here.write("page.htm", "old text");
+        if (inPlace) std::filesystem::create_hard_link(path, here.path() / "other.htm");
+        const Names namesBefore = here.names();
+        Result<std::unique_ptr<PageFile>> page = files.open(path);
+        ASSERT_TRUE(page);
+        ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+        ASSERT_EQ((*page)->write("a longer new text that is not finished"), std::nullopt);
+        EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
+        EXPECT_EQ(readBytes(path), "old text");
+        EXPECT_EQ(here.names(), namesBefore);
+    }
 }
 
 TEST_F(PosixFileAccessTest, KeepsPermissionsOwnerAndExtendedAttributes) {
@@ -66,7 +141,7 @@ TEST_F(PosixFileAccessTest, KeepsPermissionsOwnerAndExtendedAttributes) {
     }
     const bool attributes = ::setxattr(path.c_str(), "user.quenvar", "kept", 4, 0) == 0;
 
-    ASSERT_TRUE(replace(path));
+    ASSERT_EQ(rewrite(files, path), std::nullopt);
 
     const struct stat after = statOf(path);
     EXPECT_EQ(after.st_mode & 07777, 0751u);
@@ -82,9 +157,9 @@ TEST_F(PosixFileAccessTest, KeepsPermissionsOwnerAndExtendedAttributes) {
     EXPECT_EQ(readBytes(path), newText);
 }
 
-TEST_F(PosixFileAccessTest, CreatesAMissingFileWithTheUsualPermissions) {
-    const std::string path = folder.file("new.htm");
-    ASSERT_TRUE(replace(path));
+TEST_F(PosixFileAccessTest, AFileRemovedAfterOpeningIsCreatedWithTheUsualPermissions) {
+    const std::string path = folder.write("page.htm", "old");
+    ASSERT_EQ(rewrite(files, path, newText, [&] { std::filesystem::remove(path); }), std::nullopt);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~mask);
@@ -94,39 +169,45 @@ TEST_F(PosixFileAccessTest, CreatesAMissingFileWithTheUsualPermissions) {
 TEST_F(PosixFileAccessTest, RewritesTheTargetOfSymbolicLinksAndKeepsTheLinks) {
     std::filesystem::create_directory(folder.path() / "site");
     const std::string target = folder.write("site/page.htm", "old");
+    const std::string later = folder.write("site/later.htm", "old");
     std::filesystem::create_symlink("site/page.htm", folder.path() / "near");
     std::filesystem::create_symlink(folder.path() / "near", folder.path() / "far");
     std::filesystem::create_symlink("site/later.htm", folder.path() / "dangling");
 
-    ASSERT_TRUE(replace(folder.file("far")));
-    ASSERT_TRUE(replace(folder.file("dangling")));
+    ASSERT_EQ(rewrite(files, folder.file("far")), std::nullopt);
+    ASSERT_EQ(
+        rewrite(files, folder.file("dangling"), newText, [&] { std::filesystem::remove(later); }),
+        std::nullopt);
 
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "far"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "near"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "dangling"));
     EXPECT_EQ(readBytes(target), newText);
-    EXPECT_EQ(readBytes(folder.path() / "site/later.htm"), newText);
+    EXPECT_EQ(readBytes(later), newText);
     EXPECT_EQ(folder.names(), (Names{"dangling", "far", "near", "site"}));
 }
 
-TEST_F(PosixFileAccessTest, RewritesAFileWithOtherNamesInPlace) {
+TEST_F(PosixFileAccessTest, RewritesAFileWithOtherNamesInPlaceAndLeavesNothingBehind) {
     const std::string path = folder.write("page.htm", "old text that is longer");
     std::filesystem::create_hard_link(path, folder.path() / "other.htm");
-    ASSERT_TRUE(replace(path));
+    ASSERT_EQ(rewrite(files, path), std::nullopt);
     EXPECT_EQ(readBytes(folder.path() / "other.htm"), newText);
     EXPECT_EQ(folder.names(), (Names{"other.htm", "page.htm"}));
 }
 
-TEST_F(PosixFileAccessTest, RefusesFilesWithoutAnyWriteBitAndNonRegularFiles) {
+TEST_F(PosixFileAccessTest, RefusesReadOnlyAndNonRegularFilesWithTheirReasons) {
     const std::string locked = folder.write("locked.htm", "old");
     ::chmod(locked.c_str(), 0444);
-    std::filesystem::create_directory(folder.path() / "sub");
-    EXPECT_FALSE(replace(locked));
-    EXPECT_FALSE(replace(folder.file("sub")));
-    EXPECT_FALSE(replace(folder.file("no-such-folder/page.htm")));
-    EXPECT_FALSE(replace(""));
+    const std::string folded = folder.write("folded.htm", "old");
+    EXPECT_EQ(reasonOf(rewrite(files, locked)), FailureReason::readOnly);
+    EXPECT_EQ(reasonOf(rewrite(files, folded, newText,
+                               [&] {
+                                   std::filesystem::remove(folded);
+                                   std::filesystem::create_directory(folded);
+                               })),
+              FailureReason::notAFile);
     EXPECT_EQ(readBytes(locked), "old");
-    EXPECT_EQ(folder.names(), (Names{"locked.htm", "sub"}));
+    EXPECT_EQ(folder.names(), (Names{"folded.htm", "locked.htm"}));
 }
 
 TEST_F(PosixFileAccessTest, AWriterEndedBySignalLeavesTheOldPageAndNothingElse) {
@@ -135,8 +216,7 @@ TEST_F(PosixFileAccessTest, AWriterEndedBySignalLeavesTheOldPageAndNothingElse) 
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         const std::string large(std::size_t{512} << 20, 'x');
-        const std::array<std::string_view, 1> parts = {large};
-        std::_Exit(files.replaceWhole(path, parts) ? 0 : 1);
+        std::_Exit(rewrite(files, path, large) ? 1 : 0);
     }
     // Ends the writer as soon as its new file appears, long before it can be complete.
     int status = 0;
@@ -160,12 +240,10 @@ TEST(PosixFileAccessUnprivileged, RewritesInPlaceWhereTheFolderRefusesNewFiles) 
     const ino_t before = statOf(path).st_ino;
     ::chmod(folder.path().c_str(), 0555);
 
-    const std::array<std::string_view, 1> parts = {newText};
-    EXPECT_TRUE(files.replaceWhole(path, parts));
+    EXPECT_EQ(rewrite(files, path), std::nullopt);
 
     EXPECT_EQ(readBytes(path), newText);
     EXPECT_EQ(statOf(path).st_ino, before);
-    EXPECT_FALSE(files.replaceWhole(folder.file("new.htm"), parts));
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 

@@ -10,10 +10,24 @@ namespace {
 
 enum class Verdict { windows1252, utf8, refused };
 
-Verdict verdictOf(std::string_view bytes) {
-    const std::optional<TextEncoding> encoding = identifyEncoding(bytes);
+Verdict verdictOf(const Result<TextEncoding>& encoding) {
     if (!encoding) return Verdict::refused;
     return *encoding == TextEncoding::utf8 ? Verdict::utf8 : Verdict::windows1252;
+}
+
+// On a platform whose own text encoding is Windows-1252, so that only the page decides.
+Verdict verdictOf(std::string_view bytes) {
+    return verdictOf(identifyEncoding(bytes, TextEncoding::windows1252));
+}
+
+// The bytes fed to a detector in pieces of `pieceSize`.
+Result<TextEncoding> identifyInPieces(std::string_view bytes, TextEncoding undeclared,
+                                      std::size_t pieceSize) {
+    EncodingDetector detector(undeclared);
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        detector.feed(bytes.substr(at, pieceSize));
+    }
+    return detector.encoding();
 }
 
 struct Case {
@@ -62,7 +76,73 @@ TEST(IdentifyEncoding, ChoosesPerFile) {
         {"declared, but Windows-1252 bytes", "<meta charset=\"utf-8\">caf\xE9",
          Verdict::windows1252},
     };
-    for (const Case& c : cases) EXPECT_EQ(verdictOf(c.bytes), c.expected) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(verdictOf(c.bytes), c.expected) << c.name;
+        for (std::size_t size = 1; size <= c.bytes.size(); ++size) {
+            EXPECT_EQ(verdictOf(identifyInPieces(c.bytes, TextEncoding::windows1252, size)),
+                      c.expected)
+                << c.name << " in pieces of " << size << " bytes";
+        }
+    }
+}
+
+// A pure ASCII page gives no sign of its encoding unless it declares one; without one it is in
+// the platform's own.
+TEST(IdentifyEncoding, AnAsciiPageTakesItsDeclarationOrThePlatformEncoding) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        Verdict onUtf8Platform;
+    } cases[] = {
+        {"undeclared", "caf&eacute;\n", Verdict::utf8},
+        {"declared UTF-8", "<meta charset=\"utf-8\">caf&eacute;", Verdict::utf8},
+        {"iso-8859-1 in http-equiv",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+         Verdict::windows1252},
+        {"iso-8859-1 in an XML declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+         Verdict::windows1252},
+        {"windows-1252", "<meta charset=windows-1252>", Verdict::windows1252},
+        {"declaration inside a comment", "<!-- <meta charset=\"iso-8859-1\"> --><p>",
+         Verdict::utf8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(verdictOf(identifyEncoding(c.bytes, TextEncoding::utf8)), c.onUtf8Platform)
+            << c.name;
+    }
+    EXPECT_EQ(verdictOf(identifyEncoding("caf&eacute;", TextEncoding::windows1252)),
+              Verdict::windows1252);
+}
+
+TEST(IdentifyEncoding, NamesWhyAPageIsRefused) {
+    using std::string_literals::operator""s;
+    const struct {
+        const char* name;
+        std::string bytes;
+        FailureReason reason;
+        std::uint64_t offset;
+    } cases[] = {
+        {"UTF-16", "\xFF\xFEh\0"s, FailureReason::wideEncoding, 0},
+        {"UTF-32", "\0\0\xFE\xFF\0\0\0h"s, FailureReason::wideEncoding, 0},
+        {"Windows-1252 after a UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "caf\xE9 cr\xE8me",
+         FailureReason::invalidUtf8, 6},
+        {"a character cut off at the end",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x80",
+         FailureReason::invalidUtf8, 8},
+        {"a bad byte far in", "\xEF\xBB\xBF" + std::string(100'000, 'a') + "\xC3\xA9\x80",
+         FailureReason::invalidUtf8, 100'005},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t size :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}, c.bytes.size()}) {
+            const Result<TextEncoding> found = identifyInPieces(c.bytes, TextEncoding::utf8, size);
+            ASSERT_FALSE(found) << c.name;
+            EXPECT_EQ(found.failure().reason, c.reason) << c.name;
+            EXPECT_EQ(found.failure().offset, c.offset) << c.name << " in pieces of " << size;
+        }
+    }
 }
 
 TEST(IsValidUtf8, AcceptsEveryScalarValueAndLongAsciiRuns) {

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "conversion/byteScan.h"
+#include "conversion/letterTable.h"
+#include "platform/fileAccess.h"
+
+// How the table's letters and references are found in bytes, for both conversions.
+namespace quenvar::matching {
+
+inline constexpr int noRow = -1;
+
+static_assert(
+    [] {
+        for (const char32_t letter : accents) {
+            if (letter < 0xE0 || letter > 0xFF) return false;
+        }
+        return true;
+    }(),
+    "every letter must be a byte from E0 in Windows-1252, and so C3 xx in UTF-8");
+
+// The table row of each code point below U+0100, or noRow.
+inline constexpr std::array<int, 256> rowOfCodePoint = [] {
+    std::array<int, 256> rows{};
+    rows.fill(noRow);
+    for (std::size_t row = 0; row < letterCount; ++row) {
+        rows[accents[row]] = static_cast<int>(row);
+    }
+    return rows;
+}();
+
+// "&" + name + ";" for every row, built once from the table.
+struct Reference {
+    std::array<char, 16> bytes;
+    std::size_t size;
+    constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+inline constexpr std::array<Reference, letterCount> references = [] {
+    std::array<Reference, letterCount> built{};
+    for (std::size_t row = 0; row < letterCount; ++row) {
+        Reference& reference = built[row];
+        reference.bytes[reference.size++] = '&';
+        for (const char c : entities[row]) reference.bytes[reference.size++] = c;
+        reference.bytes[reference.size++] = ';';
+    }
+    return built;
+}();
+
+inline constexpr std::size_t longestReference = [] {
+    std::size_t longest = 0;
+    for (const Reference& reference : references) longest = std::max(longest, reference.size);
+    return longest;
+}();
+
+inline const Reference& referenceOf(int row) { return references[static_cast<std::size_t>(row)]; }
+
+// Every letter starts with this byte in UTF-8; in Windows-1252 every letter is a byte from E0.
+inline constexpr unsigned char utf8LetterLead = 0xC3;
+
+struct Letter {
+    int row;
+    std::size_t length;
+};
+
+inline const char* findLetterCandidate(const char* from, const char* end, TextEncoding encoding) {
+    return encoding == TextEncoding::utf8 ? findByte(from, end, utf8LetterLead)
+                                          : findByteFromE0(from, end);
+}
+
+// The letter at a candidate byte; its row is noRow when the bytes there are no table letter.
+inline Letter letterAt(const char* at, const char* end, TextEncoding encoding) {
+    const auto lead = static_cast<unsigned char>(at[0]);
+    if (encoding == TextEncoding::windows1252) return {rowOfCodePoint[lead], 1};
+    if (end - at < 2) return {noRow, 1};
+    const auto trail = static_cast<unsigned char>(at[1]);
+    if ((trail & 0xC0) != 0x80) return {noRow, 1};
+    return {rowOfCodePoint[0xC0 | (trail & 0x3F)], 2};
+}
+
+// Calls `visit(position, letter)` for every table letter of [from, end), from left to right.
+template <typename Visit>
+void forEachLetter(const char* from, const char* end, TextEncoding encoding, Visit visit) {
+    for (const char* at = from; (at = findLetterCandidate(at, end, encoding)) != end;) {
+        const Letter letter = letterAt(at, end, encoding);
+        if (letter.row == noRow) {
+            ++at;
+            continue;
+        }
+        visit(at, letter);
+        at += letter.length;
+    }
+}
+
+// The row whose reference starts at `at`, or noRow.
+inline int referenceAt(const char* at, const char* end) {
+    const std::string_view rest(at, static_cast<std::size_t>(end - at));
+    for (std::size_t row = 0; row < letterCount; ++row) {
+        if (rest.starts_with(references[row].view())) return static_cast<int>(row);
+    }
+    return noRow;
+}
+
+// Calls `visit(position, row)` for every reference of [from, end), from left to right.
+template <typename Visit>
+void forEachReference(const char* from, const char* end, Visit visit) {
+    for (const char* at = from; (at = findByte(at, end, '&')) != end;) {
+        const int row = referenceAt(at, end);
+        if (row == noRow) {
+            ++at;
+            continue;
+        }
+        visit(at, row);
+        at += referenceOf(row).size;
+    }
+}
+
+// Writes the letter of a row in the text's encoding and returns where its bytes end.
+inline char* putLetter(char* to, int row, TextEncoding encoding) {
+    const char32_t letter = accents[static_cast<std::size_t>(row)];
+    if (encoding == TextEncoding::windows1252) {
+        *to++ = static_cast<char>(letter);
+    } else {
+        *to++ = static_cast<char>(utf8LetterLead);
+        *to++ = static_cast<char>(0x80 | (letter & 0x3F));
+    }
+    return to;
+}
+
+}  // namespace quenvar::matching

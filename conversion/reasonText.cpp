@@ -1,0 +1,47 @@
+#include "conversion/reasonText.h"
+
+namespace quenvar {
+
+std::string reasonText(const Failure& failure) {
+    // Without a default, the compiler names any reason left without words.
+    switch (failure.reason) {
+        case FailureReason::missing:
+            return "The file does not exist.";
+        case FailureReason::notAFile:
+            return "It is a folder, a device or a pipe, not a file.";
+        case FailureReason::permissionDenied:
+            return "Permission denied.";
+        case FailureReason::readOnly:
+            return "The file is read-only.";
+        case FailureReason::readOnlyDisk:
+            return "The disk that holds the file is read-only.";
+        case FailureReason::diskFull:
+            return "The disk is full.";
+        case FailureReason::tooLarge:
+            return "The page would be larger than a file may be here.";
+        case FailureReason::outOfMemory:
+            return "The page is too large for the memory available.";
+        case FailureReason::wideEncoding:
+            return "UTF-16 and UTF-32 pages are not supported.";
+        case FailureReason::invalidUtf8:
+            return "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first "
+                   "bad byte is at offset " +
+                   std::to_string(failure.offset) + ".";
+        case FailureReason::cannotRewrite:
+            return "The folder does not allow new files and the file cannot be rewritten where it "
+                   "stands.";
+        case FailureReason::badPath:
+            return "The path is too long or loops through symbolic links.";
+        case FailureReason::inputOutput:
+            return "An input/output error occurred.";
+        case FailureReason::notRestored:
+            return "Writing failed part way and the page could not be put back as it was; its old "
+                   "content is kept in " +
+                   failure.detail + ".";
+        case FailureReason::otherSystemError:
+            return "The system reported: " + failure.detail + ".";
+    }
+    return {};
+}
+
+}  // namespace quenvar

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "platform/failure.h"
+
+namespace quenvar {
+
+// Why a page could not be converted, in plain words for the user.
+std::string reasonText(const Failure& failure);
+
+}  // namespace quenvar

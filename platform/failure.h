@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace quenvar {
+
+// Why a page could not be read or rewritten, in the program's own terms: each binding of the
+// file access turns its system's errors into these, so that every platform gives the same reasons.
+enum class FailureReason {
+    missing,           // the file does not exist
+    notAFile,          // a folder, a device or a pipe
+    permissionDenied,  // the user may not read or write it
+    readOnly,          // the file itself is marked read-only
+    readOnlyDisk,      // the disk or folder holding it is mounted read-only
+    diskFull,          // no room left on the disk, or in the user's quota
+    tooLarge,          // larger than the disk or the session allows a file to be
+    outOfMemory,       // the memory available is not enough
+    wideEncoding,      // a UTF-16 or UTF-32 page
+    invalidUtf8,       // a UTF-8 byte order mark before bytes that are not UTF-8
+    cannotRewrite,     // the folder refuses new files and the file cannot be rewritten in place
+    badPath,           // the path is too long or loops through symbolic links
+    inputOutput,       // the device reported an input/output error
+    notRestored,       // a rewrite in place failed and the old content could not be put back
+    otherSystemError,  // anything else the system reported, in its own words
+};
+
+struct Failure {
+    Failure(FailureReason why, std::uint64_t at = 0, std::string said = {})
+        : reason(why), offset(at), detail(std::move(said)) {}
+
+    FailureReason reason;
+    // For invalidUtf8: the offset of the first byte that is not part of a UTF-8 character.
+    std::uint64_t offset = 0;
+    // For notRestored: where the page's old content is kept; for otherSystemError: what the
+    // system said.
+    std::string detail;
+};
+
+// A value, or the failure that stands in its place.
+template <typename T>
+class Result {
+  public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(Failure failure) : state_(std::move(failure)) {}
+
+    explicit operator bool() const { return std::holds_alternative<T>(state_); }
+    T& operator*() { return std::get<T>(state_); }
+    const T& operator*() const { return std::get<T>(state_); }
+    T* operator->() { return &std::get<T>(state_); }
+    const Failure& failure() const { return std::get<Failure>(state_); }
+
+  private:
+    std::variant<T, Failure> state_;
+};
+
+}  // namespace quenvar

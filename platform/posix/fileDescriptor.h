@@ -1,0 +1,39 @@
+#pragma once
+
+#include <unistd.h>
+
+namespace quenvar::posix {
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~FileDescriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(other.descriptor_) {
+        other.descriptor_ = -1;
+    }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (descriptor_ >= 0) ::close(descriptor_);
+            descriptor_ = other.descriptor_;
+            other.descriptor_ = -1;
+        }
+        return *this;
+    }
+
+    int get() const { return descriptor_; }
+    bool isOpen() const { return descriptor_ >= 0; }
+    // Closes now and says whether the system accepted every pending write.
+    bool close() {
+        const int result = ::close(descriptor_);
+        descriptor_ = -1;
+        return result == 0;
+    }
+
+  private:
+    int descriptor_;
+};
+
+}  // namespace quenvar::posix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/fileAccess.h"
+
+namespace quenvar {
+
+// Pages on a POSIX system, rewritten safely: the new content goes to a new file beside the old
+// one, is flushed to disk, takes the old file's owner, permissions and extended attributes, and
+// only then replaces it. Where that cannot be done, the page is rewritten where it stands, with
+// its old content kept aside until the new one is on disk.
+class PosixFileAccess final : public FileAccess {
+  public:
+    Result<std::unique_ptr<PageFile>> open(const std::string& path) override;
+    // Every current Linux desktop writes its text in UTF-8.
+    TextEncoding platformEncoding() const override { return TextEncoding::utf8; }
+};
+
+}  // namespace quenvar

@@ -4,15 +4,15 @@
 
 namespace quenvar {
 
-// File access with Win32 calls. Reads take regular files only. A rewrite goes to a new file in
-// the same folder, checked byte for byte and flushed, that then replaces the old one by
-// ReplaceFileW, which keeps the old file's attributes, security and creation time; a failure at
-// any step leaves the old content and no other file behind. A file with the read-only attribute
-// is never rewritten.
+// Pages on Windows, rewritten safely: the new content goes to a new file in the same folder,
+// every byte checked and flushed to disk, which takes the old file's attributes, security and
+// creation time and then replaces it by ReplaceFileW. A file with the read-only attribute is
+// never rewritten, and a failure at any step leaves the old content and no other file behind.
 class Win32FileAccess final : public FileAccess {
   public:
-    std::optional<std::string> readWhole(const std::string& path) override;
-    bool replaceWhole(const std::string& path, std::span<const std::string_view> parts) override;
+    Result<std::unique_ptr<PageFile>> open(const std::string& path) override;
+    // The ANSI code page, in which Windows programs write text files by default.
+    TextEncoding platformEncoding() const override;
 };
 
 }  // namespace quenvar

@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "fakeWindowServices.h"
-#include "platform/posix/posixFileAccess.h"
+// From the platform folder the build chose.
+#include "platformFileAccess.h"
 #include "window/frmMain.h"
+#include "window/parseName.h"
 
 namespace quenvar {
 namespace {
+
+// A full path in this platform's form.
+std::string pathOf(std::initializer_list<std::string_view> names) {
+    std::string path;
+    for (const std::string_view name : names) (path += pathSeparator) += name;
+    return path;
+}
 
 using testing::FakeWindowServices;
 
 class PictureButtons : public ::testing::Test {
   protected:
     FakeWindowServices ui;
-    PosixFileAccess files;
+    testing::PlatformFileAccess files;
     FrmMain frmMain{ui, files};
 };
 
@@ -64,31 +73,34 @@ TEST_F(PictureButtons, QuitClosesTheWindowAlsoWithoutAFile) {
 }
 
 TEST_F(PictureButtons, OpenChoosesTheCurrentFile) {
+    const std::string sitePage = pathOf({"srv", "site", "a.htm"});
     frmMain.load();
     frmMain.pictureClick(Picture::open);  // cancelled
     EXPECT_EQ(ui.title, "Quenvar");
     EXPECT_FALSE(ui.commandsEnabled);
     EXPECT_EQ(frmMain.currentPath(), "");
 
-    ui.chosenFiles = {"/srv/site/a.htm", "/srv/site/a.htm", std::nullopt};
+    ui.chosenFiles = {sitePage, sitePage, std::nullopt};
     for (int click = 0; click < 3; ++click) {
         frmMain.pictureClick(Picture::open);
         EXPECT_EQ(ui.title, "a.htm");
         EXPECT_TRUE(ui.commandsEnabled);
-        EXPECT_EQ(frmMain.currentPath(), "/srv/site/a.htm");
+        EXPECT_EQ(frmMain.currentPath(), sitePage);
     }
-    const std::vector<std::string> startedFrom = {"", "", "/srv/site/a.htm", "/srv/site/a.htm"};
+    const std::vector<std::string> startedFrom = {"", "", sitePage, sitePage};
     EXPECT_EQ(ui.dialogStartedFrom, startedFrom);
     EXPECT_FALSE(ui.closed);
 }
 
 TEST_F(PictureButtons, AChosenFileReplacesTheOneFromTheCommandLine) {
-    ui.commandLine = "/home/ana/old page.htm";
+    const std::string oldPage = pathOf({"home", "ana", "old page.htm"});
+    const std::string newPage = pathOf({"home", "ana", "new.htm"});
+    ui.commandLine = oldPage;
     frmMain.load();
-    ui.chosenFiles = {"/home/ana/new.htm"};
+    ui.chosenFiles = {newPage};
     frmMain.imgOpenClick();
-    EXPECT_EQ(ui.dialogStartedFrom, std::vector<std::string>{"/home/ana/old page.htm"});
-    EXPECT_EQ(frmMain.currentPath(), "/home/ana/new.htm");
+    EXPECT_EQ(ui.dialogStartedFrom, std::vector<std::string>{oldPage});
+    EXPECT_EQ(frmMain.currentPath(), newPage);
     EXPECT_EQ(ui.title, "new.htm");
 }
 

@@ -10,12 +10,16 @@
 #include <functional>
 
 #include "platform/posix/posixFileAccess.h"
+#include "pageFiles.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
 namespace {
 
+using testing::readAll;
 using testing::readBytes;
+using testing::reasonOf;
+using testing::rewrite;
 using testing::TemporaryFolder;
 using Names = std::set<std::string>;
 
@@ -25,38 +29,6 @@ struct stat statOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info;
-}
-
-// The whole old content of an open page, read in pieces of a few bytes.
-std::string readAll(PageFile& page) {
-    std::string content;
-    std::array<char, 5> piece;
-    for (;;) {
-        const Result<std::size_t> count = page.read(piece);
-        if (!count || *count == 0) return content;
-        content.append(piece.data(), *count);
-    }
-}
-
-// Opens the page and replaces its content by `content`, as the file job does; `afterOpening`
-// runs between opening and replacing, when another program could change the file.
-std::optional<Failure> rewrite(FileAccess& files, const std::string& path,
-                               std::string_view content = newText,
-                               const std::function<void()>& afterOpening = {}) {
-    Result<std::unique_ptr<PageFile>> page = files.open(path);
-    if (!page) return page.failure();
-    if (afterOpening) afterOpening();
-    if (auto failed = (*page)->startReplacing()) return failed;
-    if (auto failed = (*page)->write(content)) {
-        EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
-        return failed;
-    }
-    return (*page)->finishReplacing();
-}
-
-std::optional<FailureReason> reasonOf(const std::optional<Failure>& failure) {
-    if (!failure) return std::nullopt;
-    return failure->reason;
 }
 
 class PosixFileAccessTest : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pageFiles.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
 #include "temporaryFolder.h"
@@ -14,9 +16,13 @@
 namespace quenvar {
 namespace {
 
+using testing::readAll;
 using testing::readBytes;
+using testing::reasonOf;
+using testing::rewrite;
 using testing::TemporaryFolder;
 using Names = std::set<std::string>;
+using win32::Handle;
 
 constexpr std::string_view newText = "new text\r\n";
 
@@ -66,25 +72,61 @@ std::string preparedFolder(const char* variable) {
 
 class Win32FileAccessTest : public ::testing::Test {
   protected:
-    bool replace(const std::string& path) {
-        const std::array<std::string_view, 2> parts = {"new text", "\r\n"};
-        return files.replaceWhole(path, parts);
-    }
-
     TemporaryFolder folder;
     Win32FileAccess files;
+    win32::Handle holder;
 };
 
-TEST_F(Win32FileAccessTest, ReadsWholeRegularFilesOnly) {
+TEST_F(Win32FileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
     std::string large(3'000'000, 'a');
     large[2'999'999] = '\0';
-    EXPECT_EQ(files.readWhole(folder.write("large", large)), large);
-    EXPECT_EQ(files.readWhole(folder.write("empty", "")), "");
-    EXPECT_EQ(files.readWhole(folder.file("missing")), std::nullopt);
-    EXPECT_EQ(files.readWhole(testing::utf8(folder.path())), std::nullopt);
-    EXPECT_EQ(files.readWhole("NUL"), std::nullopt);
-    EXPECT_EQ(files.readWhole("\\\\.\\NUL"), std::nullopt);
-    EXPECT_EQ(files.readWhole(""), std::nullopt);
+    for (const std::string& content : {large, std::string()}) {
+        Result<std::unique_ptr<PageFile>> page = files.open(folder.write("page", content));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(readAll(**page), content);
+    }
+    const struct {
+        std::string path;
+        FailureReason reason;
+    } refused[] = {
+        {folder.file("missing"), FailureReason::missing},
+        {folder.file("no-such-folder\\page.htm"), FailureReason::missing},
+        {"", FailureReason::missing},
+        {testing::utf8(folder.path()), FailureReason::notAFile},
+        {"NUL", FailureReason::notAFile},
+        {"\\\\.\\NUL", FailureReason::notAFile},
+    };
+    for (const auto& r : refused) {
+        const Result<std::unique_ptr<PageFile>> page = files.open(r.path);
+        ASSERT_FALSE(page) << r.path;
+        EXPECT_EQ(page.failure().reason, r.reason) << r.path;
+    }
+}
+
+TEST_F(Win32FileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {
+    const std::string path = folder.write("page.htm", "old text");
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(readAll(**page), "old text");
+    ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+    ASSERT_EQ((*page)->write("NEW"), std::nullopt);
+    EXPECT_EQ(readAll(**page), "old text");
+    EXPECT_EQ(readBytes(path), "old text");
+    ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
+    EXPECT_EQ(readBytes(path), "NEW");
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
+}
+
+TEST_F(Win32FileAccessTest, AbandoningLeavesTheOldContentAndNothingElse) {
+    const std::string path = folder.write("page.htm", "old text");
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    ASSERT_TRUE(page);
+    ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+    ASSERT_EQ((*page)->write(std::string(100'000, 'x')), std::nullopt);
+    EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
+    page = Failure{FailureReason::missing};
+    EXPECT_EQ(readBytes(path), "old text");
+    EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 
 TEST_F(Win32FileAccessTest, ReplacesKeepingAttributesCreationTimeAndRightsAndLeavesNothingBehind) {
@@ -104,7 +146,7 @@ TEST_F(Win32FileAccessTest, ReplacesKeepingAttributesCreationTimeAndRightsAndLea
     ASSERT_TRUE(setAccessList(path, L"D:P(A;;FA;;;WD)"));
     const std::string accessBefore = accessListOf(path);
 
-    ASSERT_TRUE(replace(path));
+    ASSERT_EQ(rewrite(files, path), std::nullopt);
 
     EXPECT_EQ(readBytes(path), newText);
     EXPECT_TRUE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
@@ -116,48 +158,51 @@ TEST_F(Win32FileAccessTest, ReplacesKeepingAttributesCreationTimeAndRightsAndLea
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 
-TEST_F(Win32FileAccessTest, CreatesAMissingFile) {
-    const std::string path = folder.file("new.htm");
-    ASSERT_TRUE(replace(path));
-    EXPECT_EQ(readBytes(path), newText);
-    EXPECT_EQ(folder.names(), Names{"new.htm"});
+TEST_F(Win32FileAccessTest, APageDeletedByAnotherProgramWhileOpenIsNotMadeAgain) {
+    const std::string path = folder.write("page.htm", "old");
+    const auto remove = [&] { ASSERT_TRUE(DeleteFileW(widen(path).c_str())); };
+    EXPECT_EQ(reasonOf(rewrite(files, path, newText, remove)), FailureReason::missing);
+    EXPECT_EQ(folder.names(), Names{});
 }
 
 TEST_F(Win32FileAccessTest, WorksWithNamesOutsideAnyCodePage) {
     // é, the euro sign, a CJK letter and a character beyond the 16-bit range.
     const std::string name = "caf\xC3\xA9 \xE2\x82\xAC \xE6\x96\x87 \xF0\x9F\x98\x80.htm";
     const std::string path = folder.write(name, "d\xE9j\xE0");
-    EXPECT_EQ(files.readWhole(path), "d\xE9j\xE0");
-    ASSERT_TRUE(replace(path));
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(readAll(**page), "d\xE9j\xE0");
+    page = Failure{FailureReason::missing};
+    ASSERT_EQ(rewrite(files, path), std::nullopt);
     EXPECT_EQ(readBytes(path), newText);
     EXPECT_EQ(folder.names(), Names{name});
 }
 
-TEST_F(Win32FileAccessTest, RefusesReadOnlyFilesFoldersAndDevicesAndChangesNothing) {
+TEST_F(Win32FileAccessTest, AReadOnlyFileIsReadButNeverRewritten) {
     const std::string locked = folder.write("locked.htm", "old");
     ASSERT_TRUE(SetFileAttributesW(widen(locked).c_str(), FILE_ATTRIBUTE_READONLY));
-    std::filesystem::create_directory(folder.path() / "sub");
 
-    EXPECT_FALSE(replace(locked));
-    EXPECT_FALSE(replace(folder.file("sub")));
-    EXPECT_FALSE(replace("NUL"));
-    EXPECT_FALSE(replace(folder.file("no-such-folder\\page.htm")));
-    EXPECT_FALSE(replace(""));
+    EXPECT_EQ(reasonOf(rewrite(files, locked)), FailureReason::readOnly);
 
     EXPECT_EQ(readBytes(locked), "old");
     EXPECT_TRUE(attributesOf(locked) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(folder.names(), (Names{"locked.htm", "sub"}));
+    EXPECT_EQ(folder.names(), Names{"locked.htm"});
     SetFileAttributesW(widen(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Win32FileAccessTest, AFileHeldOpenWithoutDeleteSharingStaysAsItWas) {
     const std::string path = folder.write("page.htm", "old");
-    const HANDLE holder =
-        CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(replace(path));
-    CloseHandle(holder);
+    const std::function<void()> holdOpen = [&] {
+        holder = Handle(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+    };
+    const std::optional<Failure> failed = rewrite(files, path, newText, holdOpen);
+    ASSERT_TRUE(holder.isOpen());
+    ASSERT_NE(failed, std::nullopt);
+    EXPECT_EQ(failed->reason, FailureReason::otherSystemError);
+    EXPECT_FALSE(failed->detail.empty());
+    holder.close();
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
@@ -169,9 +214,8 @@ TEST_F(Win32FileAccessTest, AFullDiskLeavesThePageAsItWas) {
     const std::string page(48 * 1024, '\xE9');
     std::ofstream(testing::fromUtf8(path), std::ios::binary) << page;
     const std::string converted(8 * page.size(), 'x');
-    const std::array<std::string_view, 1> parts = {converted};
 
-    EXPECT_FALSE(files.replaceWhole(path, parts));
+    EXPECT_EQ(reasonOf(rewrite(files, path, converted)), FailureReason::diskFull);
 
     EXPECT_EQ(readBytes(path), page);
     std::set<std::string> names;
@@ -196,9 +240,8 @@ TEST(Win32FileAccessUnprivileged, AFolderThatRefusesNewFilesLeavesThePageAsItWas
     Win32FileAccess files;
     const std::string path = lockedFolder + "\\page.htm";
     const std::string before = readBytes(path);
-    const std::array<std::string_view, 1> parts = {newText};
 
-    EXPECT_FALSE(files.replaceWhole(path, parts));
+    EXPECT_EQ(reasonOf(rewrite(files, path)), FailureReason::cannotRewrite);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(testing::fromUtf8(lockedFolder)),
                             std::filesystem::directory_iterator()),

@@ -1,0 +1,101 @@
+#include "platform/win32/replacementFile.h"
+
+#include <algorithm>
+
+#include "platform/win32/systemFailure.h"
+#include "platform/win32/wideText.h"
+
+namespace quenvar::win32 {
+namespace {
+
+// WriteFile takes a 32-bit count.
+constexpr std::size_t largestWrite = std::size_t{1} << 30;
+
+// Creates a file of a name not taken yet in `folder`, and says which in `path`.
+Handle createBeside(const std::wstring& folder, std::wstring& path) {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    for (LONGLONG attempt = 0; attempt < 100; ++attempt) {
+        path = folder + L"\\.quenvar-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring((now.QuadPart + attempt) % 1000000) + L".tmp";
+        Handle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.isOpen() || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return Handle();
+}
+
+bool setDeletedOnClose(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::wstring& folder) : file_(createBeside(folder, path_)) {
+    if (file_.isOpen() && !setDeletedOnClose(file_.get(), true)) {
+        const DWORD error = GetLastError();
+        file_.close();
+        DeleteFileW(path_.c_str());
+        SetLastError(error);
+    }
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (closed_) DeleteFileW(path_.c_str());
+}
+
+std::optional<Failure> ReplacementFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto size = static_cast<DWORD>(std::min(bytes.size(), largestWrite));
+        DWORD written = 0;
+        if (!WriteFile(file_.get(), bytes.data(), size, &written, nullptr)) {
+            return lastSystemFailure();
+        }
+        // On a full disk a call can report success for part of the bytes, or for none.
+        if (written == 0) return Failure{FailureReason::diskFull};
+        bytes.remove_prefix(written);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> ReplacementFile::moveOnto(const std::wstring& target, bool replacing) {
+    if (!FlushFileBuffers(file_.get()) || !setDeletedOnClose(file_.get(), false)) {
+        return lastSystemFailure();
+    }
+    closed_ = true;
+    if (!file_.close()) return lastSystemFailure();
+    if (replacing) return replaceExisting(target);
+    if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return lastSystemFailure();
+    }
+    closed_ = false;
+    return std::nullopt;
+}
+
+// The old file goes to a backup name first, so that whichever step of ReplaceFileW fails, one of
+// the two names still holds the old content: it is put back, and the backup removed.
+std::optional<Failure> ReplacementFile::replaceExisting(const std::wstring& target) {
+    const std::wstring backup = path_ + L".old";
+    if (ReplaceFileW(target.c_str(), path_.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
+        closed_ = false;
+        DeleteFileW(backup.c_str());
+        return std::nullopt;
+    }
+    const Failure failure = lastSystemFailure();
+    if (!exists(backup)) return failure;
+    if (exists(target)) {
+        DeleteFileW(backup.c_str());
+    } else if (!MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return Failure{FailureReason::notRestored, 0, narrow(backup)};
+    }
+    return failure;
+}
+
+}  // namespace quenvar::win32

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/win32/handle.h"
+
+namespace quenvar::win32 {
+
+// A new file in a folder, under a name of its own, that takes the place of another once it is
+// complete. Until then Windows deletes it when its handle closes, also if the program ends
+// abruptly: it never stays behind unless it took the other's place.
+class ReplacementFile {
+  public:
+    // Creates the file; `created()` tells whether that worked, and the last error why not.
+    explicit ReplacementFile(const std::wstring& folder);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool created() const { return file_.isOpen(); }
+    HANDLE handle() const { return file_.get(); }
+
+    // Appends every byte, or fails.
+    std::optional<Failure> write(std::string_view bytes);
+    // Flushes the content to disk and puts the file in the place of `target`: of the file there
+    // when `replacing`, keeping its attributes, security and creation time, else under its name.
+    // On a failure the target is as it was.
+    std::optional<Failure> moveOnto(const std::wstring& target, bool replacing);
+
+  private:
+    std::optional<Failure> replaceExisting(const std::wstring& target);
+
+    std::wstring path_;
+    Handle file_;
+    // Closed but not yet moved: this object still has to remove it.
+    bool closed_ = false;
+};
+
+}  // namespace quenvar::win32

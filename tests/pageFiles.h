@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fileAccess.h"
+
+namespace quenvar::testing {
+
+// The whole old content of an open page, read in pieces of a few bytes.
+inline std::string readAll(PageFile& page) {
+    std::string content;
+    std::array<char, 5> piece;
+    for (;;) {
+        const Result<std::size_t> count = page.read(piece);
+        if (!count || *count == 0) return content;
+        content.append(piece.data(), *count);
+    }
+}
+
+// Opens the page and replaces its content by `content`, as the file job does; `afterOpening`
+// runs between opening and replacing, when another program could change the file.
+inline std::optional<Failure> rewrite(FileAccess& files, const std::string& path,
+                                      std::string_view content = "new text\r\n",
+                                      const std::function<void()>& afterOpening = {}) {
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    if (!page) return page.failure();
+    if (afterOpening) afterOpening();
+    if (auto failed = (*page)->startReplacing()) return failed;
+    if (auto failed = (*page)->write(content)) {
+        EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
+        return failed;
+    }
+    return (*page)->finishReplacing();
+}
+
+inline std::optional<FailureReason> reasonOf(const std::optional<Failure>& failure) {
+    if (!failure) return std::nullopt;
+    return failure->reason;
+}
+
+}  // namespace quenvar::testing

@@ -234,6 +234,11 @@ void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
     acceptDrop(event, draggedItems(*event->mimeData()));
 }
 
+// Every move over the window is answered as well: a move left unanswered refuses the drop.
+void QtMainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    acceptDrop(event, draggedItems(*event->mimeData()));
+}
+
 void QtMainWindow::dropEvent(QDropEvent* event) {
     const std::vector<DraggedItem> items = draggedItems(*event->mimeData());
     if (acceptDrop(event, items)) logic_->drop(items);

@@ -17,6 +17,7 @@
 
 #include "platform/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
+#include "temporaryFolder.h"
 #include "window/frmMain.h"
 
 namespace quenvar {
@@ -92,10 +93,11 @@ struct Window {
     FrmMain logic;
 };
 
-// A drag of `data` over the window and its drop, with the actions the source allows: whether the
-// window took each, and how.
+// A drag of `data` onto the window and its drop, with the actions the source allows, sent as Qt
+// sends them: whether the window took the drag at each step, and how it took the drop.
 struct DragOutcome {
     bool enterAccepted;
+    bool moveAccepted;
     bool dropAccepted;
     Qt::DropAction action;
 };
@@ -104,9 +106,11 @@ DragOutcome dragAndDrop(QWidget& window, const QMimeData& data, Qt::DropActions 
     const QPoint middle = window.rect().center();
     QDragEnterEvent enter(middle, allowed, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
-    QDropEvent drop(middle, allowed, &data, Qt::NoButton, Qt::NoModifier);
+    QDragMoveEvent move(middle + QPoint(1, 1), allowed, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QDropEvent drop(middle + QPoint(1, 1), allowed, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
-    return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
+    return {enter.isAccepted(), move.isAccepted(), drop.isAccepted(), drop.dropAction()};
 }
 
 std::string readFile(const QString& path) {
@@ -350,10 +354,9 @@ class QtMainWindowTest : public QObject {
     }
 
     void oneDroppedLocalFileBecomesCurrent() {
-        QTemporaryDir folder;
+        testing::TemporaryFolder folder;                     // removes names that are not UTF-8 too
         const QByteArray name = "caf\xE9 cr\xC3\xA8me.htm";  // its first letter is not UTF-8
-        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
-        std::ofstream(path.toStdString(), std::ios::binary) << "x";
+        const QByteArray path = QByteArray::fromStdString(folder.write(name.toStdString(), "x"));
         // A file address spells each byte of the path that is not plain ASCII as an escape.
         QMimeData data;
         data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
@@ -361,6 +364,7 @@ class QtMainWindowTest : public QObject {
 
         const DragOutcome outcome = dragAndDrop(window.qt, data, Qt::CopyAction | Qt::MoveAction);
         QVERIFY(outcome.enterAccepted);
+        QVERIFY(outcome.moveAccepted);
         QVERIFY(outcome.dropAccepted);
         QCOMPARE(outcome.action, Qt::CopyAction);  // the source keeps its file
         QCOMPARE(window.logic.currentPath(), path.toStdString());
@@ -396,6 +400,7 @@ class QtMainWindowTest : public QObject {
             if (!c.text.isEmpty()) data.setText(c.text);
             const DragOutcome outcome = dragAndDrop(window.qt, data, Qt::CopyAction);
             QVERIFY2(!outcome.enterAccepted, c.what);
+            QVERIFY2(!outcome.moveAccepted, c.what);
             QVERIFY2(!outcome.dropAccepted, c.what);
             QCOMPARE(window.logic.currentPath(), std::string());
             QCOMPARE(window.qt.windowTitle(), QStringLiteral("Quenvar"));
@@ -422,6 +427,7 @@ class QtMainWindowTest : public QObject {
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         QTRY_VERIFY(duringTheRun.has_value());
         QVERIFY(!duringTheRun->enterAccepted);
+        QVERIFY(!duringTheRun->moveAccepted);
         QVERIFY(!duringTheRun->dropAccepted);
         QCOMPARE(window.logic.currentPath(), page.toStdString());
         QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("page.htm"));

@@ -3,7 +3,8 @@
 # with xdotool, message boxes answered, and the bytes on disk checked afterwards.
 set -uo pipefail
 
-quenvar=${1:?usage: run.sh path/to/quenvar}
+quenvar=${1:?usage: run.sh path/to/quenvar path/to/dragSource}
+drag_source=${2:?usage: run.sh path/to/quenvar path/to/dragSource}
 source "$(dirname "$0")/../desktopSession.sh"
 work=$(mktemp -d)
 passed=0
@@ -43,6 +44,10 @@ frame_is_centred() {
 
 bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
 
+runs_after_1s() {  # runs_after_1s PID: true when the program still runs a second later
+    sleep 1
+    kill -0 "$1" 2>/dev/null
+}
 
 start() {  # start ARGUMENTS...: runs quenvar and sets $pid
     "$quenvar" "$@" >/dev/null 2>&1 &
@@ -159,6 +164,95 @@ check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
 point_into "$main" 42 18
 xdotool click 1
 check "a click on the quit picture ends the program" ends_within_5s "$pid"
+
+# The keyboard alone: Ctrl+O and Ctrl+Q, before any file is chosen and whatever has focus, and
+# not while a conversion's message is on screen.
+start
+main=$(window_titled "Quenvar" "$pid")
+press "$main" ctrl+o
+dialog=$(window_titled "Open" "$pid")
+check "Ctrl+O shows the open dialog before any file is chosen" [ -n "$dialog" ]
+press "$dialog" Escape
+check "Escape closes the open dialog" is_gone "$dialog"
+check "a cancelled dialog leaves the title as it was" title_is "$main" "Quenvar"
+press "$main" ctrl+q
+check "Ctrl+Q ends the program" ends_within_5s "$pid"
+
+keyed="$work/keyed.htm"
+printf '\xe0' >"$keyed"
+start "$keyed"
+main=$(window_titled "keyed.htm" "$pid")
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+press "$done_box" ctrl+o
+check "Ctrl+O does nothing while a conversion's message is up" has_no_window "Open" "$pid"
+press "$done_box" ctrl+q
+check "Ctrl+Q does nothing while a conversion's message is up" runs_after_1s "$pid"
+press "$done_box" Return
+is_gone "$done_box"
+press "$main" Tab  # gives a conversion button the focus
+press "$main" ctrl+o
+dialog=$(window_titled "Open" "$pid")
+check "Ctrl+O shows the open dialog while a button has the focus" [ -n "$dialog" ]
+press "$dialog" Escape
+is_gone "$dialog"
+press "$main" ctrl+q
+check "Ctrl+Q ends the program while a button has the focus" ends_within_5s "$pid"
+
+# drag FILE...: drags the files from a drag source of the test's own onto the middle of the
+# window $main, holding the mouse button down all the way as a user does. The source stays, its
+# window in $source_window, until the test closes it.
+drag() {
+    local source_pid from_x from_y to_x to_y step
+    "$drag_source" "$@" >"$work/dragged" 2>/dev/null &
+    source_pid=$!
+    session_track "$source_pid"
+    source_window=$(window_titled "Drag source" "$source_pid")
+    xdotool windowactivate --sync "$source_window" >/dev/null 2>&1
+    point_into "$source_window" 50 50
+    xdotool mousedown 1
+    # Far enough to start the drag, then across to the middle of the window in small steps.
+    for step in 1 2 3 4; do point_into "$source_window" $((50 + step * 10)) 50; done
+    read -r from_x from_y < <(client_origin "$source_window")
+    read -r to_x to_y < <(client_origin "$main")
+    from_x=$((from_x + 90)) from_y=$((from_y + 50)) to_x=$((to_x + 115)) to_y=$((to_y + 40))
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((from_x + (to_x - from_x) * step / 8)) \
+            $((from_y + (to_y - from_y) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
+# dragged_as ACTION: true when the drag source was told, within 5 s, that the window under the
+# pointer would take its files that way ("copy"), or would not ("ignore").
+dragged_as() {
+    for _ in $(seq 50); do [ -s "$work/dragged" ] && break; sleep 0.1; done
+    [ "$(cat "$work/dragged")" = "$1" ]
+}
+
+# A page dragged onto the window becomes the current file, and converts.
+dropped="$work/dropped.htm"
+other="$work/other.htm"
+printf 'd\xe9j\xe0' >"$dropped"
+printf 'x' >"$other"
+start
+main=$(window_titled "Quenvar" "$pid")
+drag "$dropped"
+check "a dragged file is taken as a copy" dragged_as copy
+check "the dropped file's name becomes the title" title_is "$main" "dropped.htm"
+wmctrl -i -c "$source_window"
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+check "Alt+U converts the dropped file" [ -n "$done_box" ]
+press "$done_box" Return
+check "the dropped file is converted" bytes_are "$dropped" 'd&eacute;j&agrave;\r\n'
+drag "$other" "$dropped"
+check "two files dragged together are refused" dragged_as ignore
+check "two files dropped change nothing" title_is "$main" "dropped.htm"
+wmctrl -i -c "$source_window"
+close_and_wait "$main" "$pid"
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

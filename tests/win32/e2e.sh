@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# e2e.sh QUENVAR_EXE: drives the Windows quenvar.exe under Wine as a user would, in a private
+# desktop session: keys typed and pictures clicked with xdotool, message boxes answered, their
+# texts read from Wine's trace, and the bytes on disk checked afterwards. Runs in the test run's
+# Wine prefix (WINEPREFIX). xdotool sees Wine's top-level windows only, not their controls.
+set -uo pipefail
+source "$(dirname "$0")/../desktopSession.sh"
+
+quenvar=${1:?usage: e2e.sh path/to/quenvar.exe}
+work=$(mktemp -d)
+passed=0
+failed=0
+trap 'session_end; rm -rf "$work"' EXIT
+
+check() {  # check DESCRIPTION COMMAND...
+    local description=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $description" >&2
+    fi
+}
+
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
+
+# Message boxes write their text to Wine's trace as they open.
+export WINEDEBUG=-all,trace+msgbox LANG=C.UTF-8
+start() {  # start ARGUMENTS...: runs quenvar.exe and sets $pid; its trace goes to $work/trace
+    : >"$work/trace"
+    wine "$quenvar" "$@" 2>"$work/trace" &
+    pid=$!
+    session_track "$pid"
+}
+# said LINE...: true once a message box has shown exactly these lines. Wine's trace writes the
+# text in C notation: a backslash doubled, a line end as \n.
+said() {
+    local expected
+    expected=$(printf '%s\n' "$@" | sed 's/\\/\\\\/g' | sed ':a;N;$!ba;s/\n/\\n/g')
+    for _ in $(seq 50); do
+        grep -qF "MSGBOX_OnInit L\"$expected\"" "$work/trace" && return 0
+        sleep 0.1
+    done
+    echo "  the trace holds: $(grep MSGBOX_OnInit "$work/trace")" >&2
+    return 1
+}
+close_and_wait() {  # close_and_wait WINDOW: closes it by its close box and waits for the program
+    wmctrl -i -c "$1"
+    ends_within_5s "$pid"
+}
+# click_into WINDOW X Y: a click of the left button at (X, Y) pixels in the window's client area.
+click_into() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    point_into "$@"
+    xdotool click 1
+}
+
+session_start
+
+# A page in Windows-1252, named with a Windows path: converted both ways.
+mkdir "$work/site"
+page="$work/site/page.htm"
+printf 'caf\xe9 cr\xe8me\n' >"$page"
+start "$(windows_path "$page")"
+main=$(window_titled page.htm)
+check "the title shows the base name of the Windows path" [ -n "$main" ]
+press "$main" alt+u
+done_box=$(window_titled Quenvar)
+check "Alt+U converts and confirms" [ -n "$done_box" ]
+check "the message names the full path" said "Operation on $(windows_path "$page") complete."
+check "the title says Parsing while the message is up" title_is "$main" "Parsing page.htm"
+press "$done_box" Return
+check "OK closes the message" is_gone "$done_box"
+check "letters became references, plus CR LF" bytes_are "$page" 'caf&eacute; cr&egrave;me\n\r\n'
+check "the title shows the base name again" title_is "$main" "page.htm"
+press "$main" alt+a
+done_box=$(window_titled Quenvar)
+press "$done_box" Return
+is_gone "$done_box"
+check "Alt+A turns references back into letters" bytes_are "$page" 'caf\xe9 cr\xe8me\n\r\n\r\n'
+check "nothing is left beside the page" [ "$(ls -A "$work/site")" = page.htm ]
+check "the close box ends the program" close_and_wait "$main"
+
+# A name with letters outside the ANSI code page. (Wine quotes an argument with a space in it,
+# and the quotes stay in the path.)
+accented="$work/site/été€.htm"
+printf '\xc3\xa9t\xc3\xa9' >"$accented"
+start "$(windows_path "$accented")"
+main=$(window_titled "été€.htm")
+check "an accented name arrives whole" [ -n "$main" ]
+press "$main" alt+u
+done_box=$(window_titled Quenvar)
+press "$done_box" Return
+check "a page with an accented name is converted" bytes_are "$accented" '&eacute;t&eacute;\r\n'
+close_and_wait "$main"
+
+# A file that does not exist: the reading error, Escape, and nothing is created.
+missing="$work/missing.htm"
+start "$(windows_path "$missing")"
+main=$(window_titled missing.htm)
+press "$main" alt+u
+error_box=$(window_titled "IO Error")
+check "a missing file shows the error message" [ -n "$error_box" ]
+check "the error names the phase, the path and the reason" \
+    said "Error while reading $(windows_path "$missing")" "" "The file does not exist."
+press "$error_box" Escape
+check "Escape cancels the error" is_gone "$error_box"
+check "no file is created" [ ! -e "$missing" ]
+check "the title shows the base name after a failure" title_is "$main" missing.htm
+close_and_wait "$main"
+
+# A read-only page: the writing error, and the page stays as it was.
+locked="$work/locked.htm"
+printf '\xe9t\xe9' >"$locked"
+chmod 0444 "$locked"
+start "$(windows_path "$locked")"
+main=$(window_titled locked.htm)
+press "$main" alt+u
+error_box=$(window_titled "IO Error")
+check "a read-only page shows the error message" [ -n "$error_box" ]
+check "the error says the page is read-only" \
+    said "Error while writing $(windows_path "$locked")" "" "The file is read-only."
+press "$error_box" Escape
+check "a read-only page is not changed" bytes_are "$locked" '\xe9t\xe9'
+close_and_wait "$main"
+
+# The open picture: a click shows the open dialog, where a path typed into the file name field
+# becomes the current file. The quit picture then ends the program.
+chosen="$work/chosen.htm"
+printf 'na\xefve' >"$chosen"
+start
+main=$(window_titled Quenvar)
+check "without a file the title is Quenvar" [ -n "$main" ]
+press "$main" alt+u
+check "without a file Alt+U shows nothing" has_no_window "IO Error"
+click_into "$main" 19 19
+dialog=$(window_titled Open)
+check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+xdotool type --delay 5 "$(windows_path "$chosen")"
+xdotool key Return
+check "the chosen file's name becomes the title" title_is "$main" chosen.htm
+press "$main" alt+u
+done_box=$(window_titled Quenvar)
+press "$done_box" Return
+is_gone "$done_box"
+check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
+click_into "$main" 43 19
+check "a click on the quit picture ends the program" ends_within_5s "$pid"
+
+echo "windows e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -10,7 +10,11 @@ quenvar=${1:?usage: e2e.sh path/to/quenvar.exe}
 work=$(mktemp -d)
 passed=0
 failed=0
-trap 'session_end; rm -rf "$work"' EXIT
+# Wine's desktop process takes its display from the first program of a session of the prefix:
+# this script starts one of its own, on its own display, and ends it before the display goes.
+wine_session_end() { timeout 20 wineserver --wait || wineserver --kill; }
+wine_session_end
+trap 'wine_session_end; session_end; rm -rf "$work"' EXIT
 
 check() {  # check DESCRIPTION COMMAND...
     local description=$1

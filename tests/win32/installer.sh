@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# installer.sh INSTALLER: installs Quenvar silently under Wine in the test run's prefix
+# (WINEPREFIX), checks what it installed and registered, starts the installed program on a page
+# in a private desktop session, then uninstalls it silently and checks that it is all gone.
+set -uo pipefail
+source "$(dirname "$0")/../desktopSession.sh"
+
+installer=${1:?usage: installer.sh path/to/quenvar-VERSION-win64.exe}
+[ -f "$installer" ] || { echo "$installer is missing: scripts/windows builds it" >&2; exit 1; }
+work=$(mktemp -d)
+passed=0
+failed=0
+# Wine's desktop process takes its display from the first program of a session of the prefix:
+# this script starts one of its own, on its own display, and ends it before the display goes.
+wine_session_end() { timeout 20 wineserver --wait || wineserver --kill; }
+wine_session_end
+trap 'wine_session_end; session_end; rm -rf "$work"' EXIT
+export WINEDEBUG=-all LANG=C.UTF-8
+
+check() {  # check DESCRIPTION COMMAND...
+    local description=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $description" >&2
+    fi
+}
+
+installed="$WINEPREFIX/drive_c/Program Files/Quenvar"
+menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quenvar/Quenvar.lnk"
+application='HKLM\Software\Classes\Applications\quenvar.exe'
+
+# registry_has KEY [VALUE TEXT]: true when the key exists, and its default value is TEXT if given.
+registry_has() {
+    local listing
+    listing=$(wine reg query "$1" 2>/dev/null | tr -d '\r') || return 1
+    [ $# -eq 1 ] || grep -qF "(Default)    REG_SZ    $2" <<<"$listing"
+}
+# gone_within_10s PATH: true once PATH no longer exists.
+gone_within_10s() {
+    for _ in $(seq 100); do [ -e "$1" ] || return 0; sleep 0.1; done
+    return 1
+}
+
+session_start
+check "the installer runs silently" wine "$installer" /S
+check "quenvar.exe is in Program Files" [ -f "$installed/quenvar.exe" ]
+check "an uninstaller is beside it" [ -f "$installed/Uninstall.exe" ]
+check "the Start menu has an entry" [ -f "$menu_entry" ]
+check "Open with runs quenvar.exe on the whole unquoted argument" \
+    registry_has "$application\\shell\\open\\command" '"C:\Program Files\Quenvar\quenvar.exe" %1'
+for extension in .htm .html .txt; do
+    check "Quenvar is offered to open $extension files" \
+        registry_has "HKLM\\Software\\Classes\\$extension\\OpenWithList\\quenvar.exe"
+done
+
+printf 'caf\xe9' >"$work/page.htm"
+wine 'C:\Program Files\Quenvar\quenvar.exe' "Z:${work//\//\\}\\page.htm" &
+pid=$!
+session_track "$pid"
+main=$(window_titled page.htm)
+check "the installed program starts and shows its window" [ -n "$main" ]
+wmctrl -i -c "$main"
+check "the installed program ends by its close box" ends_within_5s "$pid"
+
+check "the uninstaller runs silently" wine "C:\\Program Files\\Quenvar\\Uninstall.exe" /S
+# It goes on from a copy of itself, which the command above does not wait for.
+check "the program is removed" gone_within_10s "$installed"
+check "the Start menu entry is removed" gone_within_10s "$menu_entry"
+check "Open with forgets Quenvar" bash -c "! wine reg query '$application' >/dev/null 2>&1"
+
+echo "windows installer: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

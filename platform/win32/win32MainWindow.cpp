@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/win32/accessibleButton.h"
+#include "platform/win32/draggedFiles.h"
 #include "platform/win32/resourceIds.h"
 #include "platform/win32/twips.h"
 #include "platform/win32/wideText.h"
@@ -57,6 +59,17 @@ std::string windowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return narrow(text);
+}
+
+// Shows `text` while the pointer rests on `tool`.
+void addTooltip(HWND tooltips, HWND tool, std::wstring text) {
+    TTTOOLINFOW information{};
+    information.cbSize = sizeof information;
+    information.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    information.hwnd = GetParent(tool);
+    information.uId = reinterpret_cast<UINT_PTR>(tool);
+    information.lpszText = text.data();
+    SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&information));
 }
 
 // The message's text, and its reason as a second paragraph.
@@ -146,7 +159,10 @@ LRESULT Win32MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             return onCreate() ? 0 : -1;
         case WM_COMMAND:
-            onCommand(LOWORD(wParam), HIWORD(wParam));
+            onCommand(LOWORD(wParam));
+            return 0;
+        case WM_DROPFILES:
+            onDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_CTLCOLORSTATIC:
             return onStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
@@ -175,6 +191,11 @@ bool Win32MainWindow::onCreate() {
         {IDB_QUIT_UP, IDB_QUIT_DOWN},
     }};
     const std::array<layout::Box, 2> boxes = {layout::imgOpen, layout::imgQuit};
+    const std::array<layout::PictureText, 2> texts = {layout::imgOpenText, layout::imgQuitText};
+    const HWND tooltips =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     for (const Picture picture : allPictures) {
         const auto index = static_cast<std::size_t>(picture);
         PictureButton& faces = pictures_[index];
@@ -183,10 +204,16 @@ bool Win32MainWindow::onCreate() {
         const layout::Box box = boxes[index];
         if (faces.released == nullptr || faces.pressed == nullptr ||
             !faces.visible.create(window_, pixels(box.left, box.top, box.width, box.height),
-                                  faces.released)) {
+                                  faces.released, widen(texts[index].name))) {
             return false;
         }
+        win32::describeAsButton(faces.visible.handle(), widen(texts[index].description));
+        addTooltip(
+            tooltips, faces.visible.handle(),
+            widen(texts[index].name) + (picture == Picture::open ? L" (Ctrl+O)" : L" (Ctrl+Q)"));
     }
+    // A page dropped anywhere on the window may become the current file.
+    DragAcceptFiles(window_, TRUE);
     // Created in tab order.
     btnUnicode_ =
         createButton(btnUnicodeId, layout::btnUnicodeCaption, layout::btnUnicode.left,
@@ -235,10 +262,28 @@ RECT Win32MainWindow::pixels(int left, int top, int width, int height) const {
     return {x, y, x + twipsToPixels(width, dpi_), y + twipsToPixels(height, dpi_)};
 }
 
-void Win32MainWindow::onCommand(WORD id, WORD notification) {
-    if (logic_ == nullptr || notification != BN_CLICKED) return;
-    if (id == btnUnicodeId) logic_->btnUnicodeClick();
-    if (id == btnAccentId) logic_->btnAccentClick();
+void Win32MainWindow::onCommand(WORD id) {
+    if (logic_ == nullptr) return;
+    switch (id) {
+        case btnUnicodeId:
+            logic_->btnUnicodeClick();
+            break;
+        case btnAccentId:
+            logic_->btnAccentClick();
+            break;
+        case IDM_OPEN:
+            logic_->pictureClick(Picture::open);
+            break;
+        case IDM_QUIT:
+            logic_->pictureClick(Picture::quit);
+            break;
+    }
+}
+
+void Win32MainWindow::onDropFiles(HDROP drop) {
+    const std::vector<DraggedItem> items = win32::droppedItems(drop);
+    DragFinish(drop);
+    if (logic_ != nullptr) logic_->drop(items);
 }
 
 LRESULT Win32MainWindow::onStaticColour(HDC dc, HWND control) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs:
+#include <shellapi.h>
 
 #include <array>
 #include <string>
@@ -54,7 +56,8 @@ class Win32MainWindow final : public WindowServices {
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCreate();
-    void onCommand(WORD id, WORD notification);
+    void onCommand(WORD id);
+    void onDropFiles(HDROP drop);
     LRESULT onStaticColour(HDC dc, HWND control);
     bool onSetCursor();
     void onActivate(WORD state);

@@ -30,10 +30,10 @@ bool Win32Picture::registerClass(HINSTANCE instance) {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-bool Win32Picture::create(HWND parent, const RECT& box, HBITMAP face) {
+bool Win32Picture::create(HWND parent, const RECT& box, HBITMAP face, const std::wstring& name) {
     face_ = face;
     window_ = CreateWindowExW(
-        0, className, L"", WS_CHILD | WS_VISIBLE, box.left, box.top, box.right - box.left,
+        0, className, name.c_str(), WS_CHILD | WS_VISIBLE, box.left, box.top, box.right - box.left,
         box.bottom - box.top, parent, nullptr,
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
     return window_ != nullptr;
@@ -76,6 +76,10 @@ LRESULT Win32Picture::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (events_.moved) {
                 events_.moved(heldButtons(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             }
+            return 0;
+        case WM_SETFOCUS:
+            // Dialog navigation by the arrow keys may land here: the focus goes back.
+            if (wParam != 0) SetFocus(reinterpret_cast<HWND>(wParam));
             return 0;
         case WM_CAPTURECHANGED:
             onCaptureLost();

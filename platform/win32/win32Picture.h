@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/windowServices.h"
 
@@ -11,7 +12,7 @@ namespace quenvar {
 // A picture that reports the mouse as a button does: every press and release, moves while the
 // mouse holds it (the picture captures the mouse from a press until every button is up, so the
 // release comes back to it wherever the pointer is), and a click when the left button goes up
-// over the picture it went down on. It shows one bitmap, stretched to its size, and never takes
+// over the picture it went down on. It shows one bitmap, stretched to its size, and never keeps
 // the keyboard focus.
 class Win32Picture {
   public:
@@ -25,8 +26,9 @@ class Win32Picture {
 
     static bool registerClass(HINSTANCE instance);
 
-    // Creates the picture as a child of `parent` at `box`, in pixels.
-    bool create(HWND parent, const RECT& box, HBITMAP face);
+    // Creates the picture as a child of `parent` at `box`, in pixels, named `name` for those who
+    // cannot see it.
+    bool create(HWND parent, const RECT& box, HBITMAP face, const std::wstring& name);
     HWND handle() const { return window_; }
     void setEvents(Events events) { events_ = std::move(events); }
     // Shows `face` at once.

@@ -1,6 +1,8 @@
+#include <objbase.h>
 #include <windows.h>
 
 #include "platform/win32/argumentPortion.h"
+#include "platform/win32/resourceIds.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
 #include "platform/win32/win32MainWindow.h"
@@ -8,12 +10,13 @@
 
 namespace {
 
-// Runs until the main window is closed. Dialog navigation gives the window its tab order and
-// the access keys of its buttons.
-int runMessageLoop(HWND window) {
+// Runs until the main window is closed. The key table gives the pictures their keys; dialog
+// navigation gives the window its tab order and the access keys of its buttons.
+int runMessageLoop(HWND window, HACCEL keys) {
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (TranslateAcceleratorW(window, keys, &message)) continue;
         if (IsDialogMessageW(window, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -24,6 +27,8 @@ int runMessageLoop(HWND window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // The open dialog and the accessibility annotations are COM objects of this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     quenvar::Win32FileAccess files;
     quenvar::Win32MainWindow window(instance,
                                     quenvar::narrow(quenvar::argumentPortion(GetCommandLineW())));
@@ -35,5 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     window.connectTo(frmMain);
     frmMain.load();
     window.show(showCommand);
-    return runMessageLoop(window.handle());
+    const int status =
+        runMessageLoop(window.handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_QUENVAR)));
+    if (SUCCEEDED(com)) CoUninitialize();
+    return status;
 }

@@ -131,7 +131,7 @@ check "a read-only page is not changed" bytes_are "$locked" '\xe9t\xe9'
 close_and_wait "$main"
 
 # The open picture: a click shows the open dialog, where a path typed into the file name field
-# becomes the current file. The quit picture then ends the program.
+# becomes the current file. Ctrl+O shows it too; the quit picture and Ctrl+Q end the program.
 chosen="$work/chosen.htm"
 printf 'na\xefve' >"$chosen"
 start
@@ -151,8 +151,18 @@ done_box=$(window_titled Quenvar)
 press "$done_box" Return
 is_gone "$done_box"
 check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
+press "$main" ctrl+o
+dialog=$(window_titled Open)
+check "Ctrl+O shows the open dialog" [ -n "$dialog" ]
+press "$dialog" Escape
+check "cancelling the dialog keeps the current file" title_is "$main" chosen.htm
 click_into "$main" 43 19
 check "a click on the quit picture ends the program" ends_within_5s "$pid"
+
+start
+main=$(window_titled Quenvar)
+press "$main" ctrl+q
+check "Ctrl+Q ends the program" ends_within_5s "$pid"
 
 echo "windows e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -13,5 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C++ runtime, libgcc and winpthread are linked in, so a program needs Windows' own DLLs only.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The C++ runtime, libgcc and winpthread are linked in, so a program needs Windows' own DLLs only;
+# of them, only the functions it calls (about a seventh of the program otherwise).
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/posix/posixFileAccess.h"
 #include "pageFiles.h"
+#include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {

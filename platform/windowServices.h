@@ -41,6 +41,14 @@ inline constexpr MouseButtons rightButton = 2;
 inline constexpr MouseButtons middleButton = 4;
 inline constexpr MouseButtons otherButtons = 8;
 
+// One thing dragged onto the window, as the window logic needs to know it: a file or a folder on
+// this machine, or an address of anything elsewhere.
+enum class DraggedKind { file, folder, remote };
+struct DraggedItem {
+    DraggedKind kind;
+    std::string path;  // the local path of a file or folder; empty for a remote address
+};
+
 // Everything the window logic needs from the windowing system. Calls come from the user-interface
 // thread only.
 class WindowServices {

@@ -3,6 +3,9 @@
 build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
+# For the accessibility test: a session D-Bus, the accessibility bus and its registry, and the
+# Python client a screen reader uses.
+test_packages+=(dbus-x11 at-spi2-core python3-pyatspi)
 # For the package tests: the validators of the desktop files, the Debian package tools that
 # compute its dependencies, and the manual page reader.
 test_packages+=(desktop-file-utils appstream dpkg-dev man-db groff-base)

@@ -29,6 +29,7 @@ void FrmMain::btnUnicodeClick() { convertFromButton(toReferences); }
 void FrmMain::btnAccentClick() { convertFromButton(toLetters); }
 
 void FrmMain::imgOpenClick() {
+    if (converting_) return;
     const std::optional<std::string> chosen = services_.chooseFileToOpen(currentPath_);
     if (chosen) setCurrentPath(*chosen);
 }
@@ -44,6 +45,7 @@ void FrmMain::pictureMouseMove(Picture picture, MouseButtons held, double x, dou
 }
 
 void FrmMain::pictureClick(Picture picture) {
+    if (converting_) return;
     if (picture == Picture::open) {
         imgOpenClick();
     } else {
@@ -51,7 +53,19 @@ void FrmMain::pictureClick(Picture picture) {
     }
 }
 
-void FrmMain::change(Mode mode) { quenvar::change(mode, currentPath_, services_, files_); }
+bool FrmMain::acceptsDrop(const std::vector<DraggedItem>& items) const {
+    return !converting_ && items.size() == 1 && items.front().kind == DraggedKind::file;
+}
+
+void FrmMain::drop(const std::vector<DraggedItem>& items) {
+    if (acceptsDrop(items)) setCurrentPath(items.front().path);
+}
+
+void FrmMain::change(Mode mode) {
+    converting_ = true;
+    quenvar::change(mode, currentPath_, services_, files_);
+    converting_ = false;
+}
 
 void FrmMain::setCurrentPath(const std::string& path) {
     currentPath_ = path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "conversion/convertText.h"
 #include "platform/fileAccess.h"
@@ -26,11 +27,19 @@ class FrmMain {
     void imgOpenClick();
 
     // The two pictures behave as buttons: pressed while a mouse button holds them down over the
-    // picture, released otherwise; a click runs the picture's command.
+    // picture, released otherwise; a click runs the picture's command. Their keys and
+    // accessibility clients click them too.
     void pictureMouseDown(Picture picture);
     void pictureMouseUp(Picture picture);
     void pictureMouseMove(Picture picture, MouseButtons held, double x, double y);
     void pictureClick(Picture picture);
+
+    // Whether the window takes what is dragged over it: exactly one local file, and nothing while
+    // a conversion runs.
+    bool acceptsDrop(const std::vector<DraggedItem>& items) const;
+    // A dropped file becomes the current file, as if chosen in the open dialog; whatever
+    // acceptsDrop refuses changes nothing.
+    void drop(const std::vector<DraggedItem>& items);
 
     // Converts the current file in place in direction `mode`.
     void change(Mode mode);
@@ -44,6 +53,9 @@ class FrmMain {
     WindowServices& services_;
     FileAccess& files_;
     std::string currentPath_;
+    // A conversion holds the window until it ends, its messages included: commands that still
+    // reach it meanwhile (from an accessibility client) are dropped.
+    bool converting_ = false;
 };
 
 }  // namespace quenvar

@@ -31,6 +31,14 @@ inline constexpr Box imgOpenUp = {1440, 1200, 345, 330};
 inline constexpr Box imgQuitDown = {120, 1200, 345, 330};
 inline constexpr Box imgQuitUp = {480, 1200, 345, 330};
 
+// What the two pictures are called where they cannot be seen: accessibility clients read the name
+// and the description, and each tooltip shows the name with the picture's key.
+struct PictureText {
+    std::string_view name, description;
+};
+inline constexpr PictureText imgOpenText = {"Open", "Choose the page to convert"};
+inline constexpr PictureText imgQuitText = {"Quit", "Close Quenvar"};
+
 // An "&" marks the access key: Alt+U and Alt+A.
 inline constexpr std::string_view btnUnicodeCaption = "To &unicode";
 inline constexpr std::string_view btnAccentCaption = "To &accent";

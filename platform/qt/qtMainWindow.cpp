@@ -1,5 +1,6 @@
 #include "platform/qt/qtMainWindow.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include "platform/qt/qtAccessibility.h"
+#include "platform/qt/qtDraggedItems.h"
 #include "platform/qt/qtPicture.h"
 #include "window/frmMain.h"
 #include "window/layout.h"
@@ -54,10 +57,23 @@ QLabel* createHolder(QWidget* parent, const char* name, const char* face, layout
     return holder;
 }
 
-QtPicture* createPicture(QWidget* parent, const char* name, layout::Box box) {
-    auto* picture = new QtPicture(parent);
+// The platform's standard keys for a command, or `fallback` where it has none: Qt knows no
+// standard key to quit on some platforms.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, QKeyCombination fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (keys.isEmpty()) keys.append(QKeySequence(fallback));
+    return keys;
+}
+
+QtPicture* createPicture(QWidget* parent, const char* name, layout::Box box,
+                         layout::PictureText text, const QList<QKeySequence>& keys) {
+    auto* picture = new QtPicture(parent, keys);
     picture->setObjectName(QString::fromLatin1(name));
     picture->setGeometry(pixels(box));
+    picture->setAccessibleName(toQString(text.name));
+    picture->setAccessibleDescription(toQString(text.description));
+    picture->setToolTip(QStringLiteral("%1 (%2)").arg(
+        toQString(text.name), keys.constFirst().toString(QKeySequence::NativeText)));
     return picture;
 }
 
@@ -70,19 +86,24 @@ QtMainWindow::QtMainWindow(std::string commandLine)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       commandLine_(std::move(commandLine)) {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(toQString(programTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFixedSize(layout::clientWidth / layout::twipsPerPixel,
                  layout::clientHeight / layout::twipsPerPixel);
 
+    setAcceptDrops(true);  // a page dropped anywhere on the window may become the current file
+
     button(Picture::open) = {
-        createPicture(this, "imgOpen", layout::imgOpen),
+        createPicture(this, "imgOpen", layout::imgOpen, layout::imgOpenText,
+                      standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O)),
         createHolder(this, "imgOpenUp", ":/openUp.png", layout::imgOpenUp),
         createHolder(this, "imgOpenDown", ":/openDown.png", layout::imgOpenDown),
     };
     button(Picture::quit) = {
-        createPicture(this, "imgQuit", layout::imgQuit),
+        createPicture(this, "imgQuit", layout::imgQuit, layout::imgQuitText,
+                      standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q)),
         createHolder(this, "imgQuitUp", ":/quitUp.png", layout::imgQuitUp),
         createHolder(this, "imgQuitDown", ":/quitDown.png", layout::imgQuitDown),
     };
@@ -211,6 +232,31 @@ void QtMainWindow::moveEvent(QMoveEvent* event) {
         centredOnFrame_ = true;
         logic_->centre();
     }
+}
+
+void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    acceptDrop(event, draggedItems(*event->mimeData()));
+}
+
+// Every move over the window is answered as well: a move left unanswered refuses the drop.
+void QtMainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    acceptDrop(event, draggedItems(*event->mimeData()));
+}
+
+void QtMainWindow::dropEvent(QDropEvent* event) {
+    const std::vector<DraggedItem> items = draggedItems(*event->mimeData());
+    if (acceptDrop(event, items)) logic_->drop(items);
+}
+
+bool QtMainWindow::acceptDrop(QDropEvent* event, const std::vector<DraggedItem>& items) {
+    const std::optional<Qt::DropAction> action = keepingAction(event->possibleActions());
+    if (logic_ == nullptr || !action || !logic_->acceptsDrop(items)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(*action);
+    event->accept();
+    return true;
 }
 
 }  // namespace quenvar

@@ -41,8 +41,15 @@ class QtMainWindow final : public QWidget, public WindowServices {
 
   protected:
     void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    // Whether the logic takes what this drag or drop carries; if so, the event is accepted with
+    // an action that leaves the file where it is.
+    bool acceptDrop(QDropEvent* event, const std::vector<DraggedItem>& items);
+
     // One picture button with its two hidden face holders.
     struct PictureButton {
         QtPicture* visible;

@@ -1,6 +1,8 @@
 #include "platform/qt/qtPicture.h"
 
 #include <QMouseEvent>
+#include <QShortcut>
+#include <chrono>
 
 namespace {
 
@@ -15,7 +17,31 @@ quenvar::MouseButtons heldButtons(Qt::MouseButtons buttons) {
     return held;
 }
 
+// As long as a push button shows itself pressed when its access key clicks it.
+constexpr std::chrono::milliseconds pressedFor{100};
+
 }  // namespace
+
+QtPicture::QtPicture(QWidget* parent, const QList<QKeySequence>& keys)
+    : QLabel(parent), keys_(keys) {
+    auto* shortcut = new QShortcut(this);
+    shortcut->setKeys(keys_);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QtPicture::animateClick);
+
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(pressedFor);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        emit released();
+        emit clicked();
+    });
+}
+
+void QtPicture::animateClick() {
+    if (releaseTimer_.isActive()) return;
+    emit pressed();
+    releaseTimer_.start();
+}
 
 void QtPicture::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftButtonDown_ = true;

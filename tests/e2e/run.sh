@@ -3,15 +3,15 @@
 # with xdotool, message boxes answered, and the bytes on disk checked afterwards.
 set -uo pipefail
 
-quenvar=${1:?usage: run.sh path/to/quenvar}
+quenvar=${1:?usage: run.sh path/to/quenvar path/to/dragSource}
+drag_source=${2:?usage: run.sh path/to/quenvar path/to/dragSource}
+source "$(dirname "$0")/../desktopSession.sh"
 work=$(mktemp -d)
 passed=0
 failed=0
-pids=()
 
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    session_end
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,91 +27,32 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 
-# -noreset keeps the server up between clients; -displayfd picks a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The visible windows of process $1 whose title is exactly $2. xdotool matches names without
-# regard to case and also against the window class, so each candidate's title is compared again.
-windows_titled() {
-    local id
-    for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && echo "$id"
-    done
-}
-
-# The id of the window of process $1 whose title is exactly $2, once it exists.
-window_of() {
-    local id
-    for _ in $(seq 100); do
-        id=$(windows_titled "$1" "$2" | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-has_no_window() {  # has_no_window PID TITLE: true when no such window appears within a second
-    sleep 1
-    [ -z "$(windows_titled "$1" "$2")" ]
-}
-
-press() {  # press WINDOW KEY: focuses the window and types the key, as a user would
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1
-    xdotool key --clearmodifiers "$2"
-}
-
-title_is() {  # title_is WINDOW TITLE: true once the window shows that title, within 5 s
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-is_gone() {
-    for _ in $(seq 50); do
-        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+session_start 1280x1024 || exit 1
 
 # True when the window manager's frame around window $1 stands in the middle of the screen.
 frame_is_centred() {
-    local frame x y width height
-    frame=$(xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}')
-    read -r x y width height < <(xwininfo -id "$frame" |
+    local x y width height screen_width screen_height
+    read -r x y width height < <(xwininfo -id "$(frame_of "$1")" |
         awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
              /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
-    [ $((x - (1280 - width) / 2)) -ge -1 ] && [ $((x - (1280 - width) / 2)) -le 1 ] &&
-        [ $((y - (1024 - height) / 2)) -ge -1 ] && [ $((y - (1024 - height) / 2)) -le 1 ]
-}
-
-# Moves the pointer to (x, y) pixels inside the client area of window $1.
-point_into() {
-    local left top
-    read -r left top < <(xwininfo -id "$1" |
-        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-    xdotool mousemove --sync $((left + $2)) $((top + $3))
-}
-
-ends_within_5s() {  # ends_within_5s PID: true when the program ends, with status 0, within 5 s
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || { wait "$1"; return; }; sleep 0.1; done
-    return 1
+    read -r screen_width screen_height < <(xwininfo -root |
+        awk '/Width/ {w=$2} /Height/ {h=$2} END {print w, h}')
+    [ $((x - (screen_width - width) / 2)) -ge -1 ] && [ $((x - (screen_width - width) / 2)) -le 1 ] &&
+        [ $((y - (screen_height - height) / 2)) -ge -1 ] &&
+        [ $((y - (screen_height - height) / 2)) -le 1 ]
 }
 
 bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
 
+runs_after_1s() {  # runs_after_1s PID: true when the program still runs a second later
+    sleep 1
+    kill -0 "$1" 2>/dev/null
+}
+
 start() {  # start ARGUMENTS...: runs quenvar and sets $pid
     "$quenvar" "$@" >/dev/null 2>&1 &
     pid=$!
-    pids+=("$pid")
+    session_track "$pid"
 }
 
 # Closes the window by its close box, as the window manager does, and waits for the program.
@@ -125,11 +66,11 @@ mkdir "$work/my site"
 page="$work/my site/page.htm"
 printf 'caf\xe9 cr\xe8me\n' >"$page"
 start "$work/my" "site/page.htm"
-main=$(window_of "$pid" "page.htm")
+main=$(window_titled "page.htm" "$pid")
 check "the title shows the base name of the joined arguments" [ -n "$main" ]
 check "the window is centred by its frame" frame_is_centred "$main"
 press "$main" alt+u
-done_box=$(window_of "$pid" "Quenvar")
+done_box=$(window_titled "Quenvar" "$pid")
 check "Alt+U converts and confirms" [ -n "$done_box" ]
 check "the title says Parsing while the message is up" title_is "$main" "Parsing page.htm"
 press "$done_box" Return
@@ -137,7 +78,7 @@ check "OK closes the message" is_gone "$done_box"
 check "letters became references, plus CR LF" bytes_are "$page" 'caf&eacute; cr&egrave;me\n\r\n'
 check "the title shows the base name again" title_is "$main" "page.htm"
 press "$main" alt+a
-done_box=$(window_of "$pid" "Quenvar")
+done_box=$(window_titled "Quenvar" "$pid")
 press "$done_box" Return
 check "Alt+A turns references back into letters, in UTF-8 once the page is ASCII" \
     bytes_are "$page" 'caf\xc3\xa9 cr\xc3\xa8me\n\r\n\r\n'
@@ -147,9 +88,9 @@ check "the close box ends the program" close_and_wait "$main" "$pid"
 utf8="$work/utf8.htm"
 printf 'l\xe2\x80\x99\xc3\xa9t\xc3\xa9 \xe2\x80\x93 5 \xe2\x82\xac' >"$utf8"
 start "$utf8"
-main=$(window_of "$pid" "utf8.htm")
+main=$(window_titled "utf8.htm" "$pid")
 press "$main" alt+u
-done_box=$(window_of "$pid" "Quenvar")
+done_box=$(window_titled "Quenvar" "$pid")
 press "$done_box" Return
 check "a UTF-8 page is converted letter by letter" \
     bytes_are "$utf8" 'l\xe2\x80\x99&eacute;t&eacute; \xe2\x80\x93 5 \xe2\x82\xac\r\n'
@@ -158,9 +99,9 @@ close_and_wait "$main" "$pid"
 # A file that does not exist: the reading error, Escape, and nothing is created.
 missing="$work/missing.htm"
 start "$missing"
-main=$(window_of "$pid" "missing.htm")
+main=$(window_titled "missing.htm" "$pid")
 press "$main" alt+u
-error_box=$(window_of "$pid" "IO Error")
+error_box=$(window_titled "IO Error" "$pid")
 check "a missing file shows the error message" [ -n "$error_box" ]
 check "the title says Parsing while the error is up" title_is "$main" "Parsing missing.htm"
 press "$error_box" Escape
@@ -168,7 +109,7 @@ check "Escape cancels the error" is_gone "$error_box"
 check "no file is created" [ ! -e "$missing" ]
 check "the title shows the base name after a failure" title_is "$main" "missing.htm"
 press "$main" alt+u
-error_box=$(window_of "$pid" "IO Error")
+error_box=$(window_titled "IO Error" "$pid")
 check "the buttons are enabled again after Cancel" [ -n "$error_box" ]
 press "$error_box" Escape
 is_gone "$error_box"
@@ -179,9 +120,9 @@ locked="$work/locked.htm"
 printf '\xe9t\xe9' >"$locked"
 chmod 0444 "$locked"
 start "$locked"
-main=$(window_of "$pid" "locked.htm")
+main=$(window_titled "locked.htm" "$pid")
 press "$main" alt+u
-error_box=$(window_of "$pid" "IO Error")
+error_box=$(window_titled "IO Error" "$pid")
 check "a read-only page shows the error message" [ -n "$error_box" ]
 press "$error_box" Escape
 check "a read-only page is not changed" bytes_are "$locked" '\xe9t\xe9'
@@ -189,10 +130,10 @@ close_and_wait "$main" "$pid"
 
 # Without a file the conversion buttons do nothing.
 start
-main=$(window_of "$pid" "Quenvar")
+main=$(window_titled "Quenvar" "$pid")
 check "without a file the title is Quenvar" [ -n "$main" ]
 press "$main" alt+u
-check "without a file Alt+U shows nothing" has_no_window "$pid" "IO Error"
+check "without a file Alt+U shows nothing" has_no_window "IO Error" "$pid"
 check "the program ends by its close box without a file" close_and_wait "$main" "$pid"
 
 # The open picture: dragging off it runs nothing; a click opens the dialog, where a path typed
@@ -200,23 +141,23 @@ check "the program ends by its close box without a file" close_and_wait "$main" 
 chosen="$work/chosen.htm"
 printf 'na\xefve' >"$chosen"
 start
-main=$(window_of "$pid" "Quenvar")
+main=$(window_titled "Quenvar" "$pid")
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 point_into "$main" 18 18
 xdotool mousedown 1
 point_into "$main" 120 50
 xdotool mouseup 1
-check "releasing off the open picture opens no dialog" has_no_window "$pid" "Open"
+check "releasing off the open picture opens no dialog" has_no_window "Open" "$pid"
 point_into "$main" 18 18
 xdotool click 1
-dialog=$(window_of "$pid" "Open")
+dialog=$(window_titled "Open" "$pid")
 check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
 xdotool type --delay 5 "$chosen"
 xdotool key Return
 check "the chosen file's name becomes the title" title_is "$main" "chosen.htm"
 press "$main" alt+u
-done_box=$(window_of "$pid" "Quenvar")
+done_box=$(window_titled "Quenvar" "$pid")
 press "$done_box" Return
 check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
 
@@ -224,6 +165,95 @@ check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
 point_into "$main" 42 18
 xdotool click 1
 check "a click on the quit picture ends the program" ends_within_5s "$pid"
+
+# The keyboard alone: Ctrl+O and Ctrl+Q, before any file is chosen and whatever has focus, and
+# not while a conversion's message is on screen.
+start
+main=$(window_titled "Quenvar" "$pid")
+press "$main" ctrl+o
+dialog=$(window_titled "Open" "$pid")
+check "Ctrl+O shows the open dialog before any file is chosen" [ -n "$dialog" ]
+press "$dialog" Escape
+check "Escape closes the open dialog" is_gone "$dialog"
+check "a cancelled dialog leaves the title as it was" title_is "$main" "Quenvar"
+press "$main" ctrl+q
+check "Ctrl+Q ends the program" ends_within_5s "$pid"
+
+keyed="$work/keyed.htm"
+printf '\xe0' >"$keyed"
+start "$keyed"
+main=$(window_titled "keyed.htm" "$pid")
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+press "$done_box" ctrl+o
+check "Ctrl+O does nothing while a conversion's message is up" has_no_window "Open" "$pid"
+press "$done_box" ctrl+q
+check "Ctrl+Q does nothing while a conversion's message is up" runs_after_1s "$pid"
+press "$done_box" Return
+is_gone "$done_box"
+press "$main" Tab  # gives a conversion button the focus
+press "$main" ctrl+o
+dialog=$(window_titled "Open" "$pid")
+check "Ctrl+O shows the open dialog while a button has the focus" [ -n "$dialog" ]
+press "$dialog" Escape
+is_gone "$dialog"
+press "$main" ctrl+q
+check "Ctrl+Q ends the program while a button has the focus" ends_within_5s "$pid"
+
+# drag FILE...: drags the files from a drag source of the test's own onto the middle of the
+# window $main, holding the mouse button down all the way as a user does. The source stays, its
+# window in $source_window, until the test closes it.
+drag() {
+    local source_pid from_x from_y to_x to_y step
+    "$drag_source" "$@" >"$work/dragged" 2>/dev/null &
+    source_pid=$!
+    session_track "$source_pid"
+    source_window=$(window_titled "Drag source" "$source_pid")
+    xdotool windowactivate --sync "$source_window" >/dev/null 2>&1
+    point_into "$source_window" 50 50
+    xdotool mousedown 1
+    # Far enough to start the drag, then across to the middle of the window in small steps.
+    for step in 1 2 3 4; do point_into "$source_window" $((50 + step * 10)) 50; done
+    read -r from_x from_y < <(client_origin "$source_window")
+    read -r to_x to_y < <(client_origin "$main")
+    from_x=$((from_x + 90)) from_y=$((from_y + 50)) to_x=$((to_x + 115)) to_y=$((to_y + 40))
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((from_x + (to_x - from_x) * step / 8)) \
+            $((from_y + (to_y - from_y) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
+# dragged_as ACTION: true when the drag source was told, within 5 s, that the window under the
+# pointer would take its files that way ("copy"), or would not ("ignore").
+dragged_as() {
+    for _ in $(seq 50); do [ -s "$work/dragged" ] && break; sleep 0.1; done
+    [ "$(cat "$work/dragged")" = "$1" ]
+}
+
+# A page dragged onto the window becomes the current file, and converts.
+dropped="$work/dropped.htm"
+other="$work/other.htm"
+printf 'd\xe9j\xe0' >"$dropped"
+printf 'x' >"$other"
+start
+main=$(window_titled "Quenvar" "$pid")
+drag "$dropped"
+check "a dragged file is taken as a copy" dragged_as copy
+check "the dropped file's name becomes the title" title_is "$main" "dropped.htm"
+wmctrl -i -c "$source_window"
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+check "Alt+U converts the dropped file" [ -n "$done_box" ]
+press "$done_box" Return
+check "the dropped file is converted" bytes_are "$dropped" 'd&eacute;j&agrave;\r\n'
+drag "$other" "$dropped"
+check "two files dragged together are refused" dragged_as ignore
+check "two files dropped change nothing" title_is "$main" "dropped.htm"
+wmctrl -i -c "$source_window"
+close_and_wait "$main" "$pid"
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

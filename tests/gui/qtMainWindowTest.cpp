@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 
 #include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
+#include "temporaryFolder.h"
 #include "window/frmMain.h"
 
 namespace quenvar {
@@ -94,6 +97,26 @@ struct Window {
     QtMainWindow qt;
     FrmMain logic;
 };
+
+// A drag of `data` onto the window and its drop, with the actions the source allows, sent as Qt
+// sends them: whether the window took the drag at each step, and how it took the drop.
+struct DragOutcome {
+    bool enterAccepted;
+    bool moveAccepted;
+    bool dropAccepted;
+    Qt::DropAction action;
+};
+
+DragOutcome dragAndDrop(QWidget& window, const QMimeData& data, Qt::DropActions allowed) {
+    const QPoint middle = window.rect().center();
+    QDragEnterEvent enter(middle, allowed, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDragMoveEvent move(middle + QPoint(1, 1), allowed, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QDropEvent drop(middle + QPoint(1, 1), allowed, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return {enter.isAccepted(), move.isAccepted(), drop.isAccepted(), drop.dropAction()};
+}
 
 std::string readFile(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -314,6 +337,124 @@ class QtMainWindowTest : public QObject {
         Window window("");
         QTest::mouseClick(window.label("imgQuit"), Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!window.qt.isVisible());
+    }
+
+    void keysRunThePictureCommandsWhateverHasFocus() {
+        QTemporaryDir folder;
+        const QString page = folder.filePath("page.htm");
+        Window window(page.toStdString());
+        QCOMPARE(window.label("imgOpen")->toolTip(), QStringLiteral("Open (Ctrl+O)"));
+        QCOMPARE(window.label("imgQuit")->toolTip(), QStringLiteral("Quit (Ctrl+Q)"));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        window.button("btnAccent")->setFocus();
+
+        ModalWatcher<QFileDialog> dialogs([](QFileDialog& dialog) { dialog.reject(); });
+        QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(dialogs.shown(), 1);
+        QCOMPARE(window.logic.currentPath(), page.toStdString());
+        QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+
+        QApplication::setActiveWindow(&window.qt);
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QTest::keyClick(&window.qt, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.qt.isVisible());
+    }
+
+    void keysWorkBeforeAnyFileIsChosen() {
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath("chosen.htm");
+        std::ofstream(chosen.toStdString()) << "x";
+        Window window("");
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
+            dialog.selectFile(chosen);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+        QVERIFY(window.button("btnUnicode")->isEnabled());
+    }
+
+    void oneDroppedLocalFileBecomesCurrent() {
+        testing::TemporaryFolder folder;                     // removes names that are not UTF-8 too
+        const QByteArray name = "caf\xE9 cr\xC3\xA8me.htm";  // its first letter is not UTF-8
+        const QByteArray path = QByteArray::fromStdString(folder.write(name.toStdString(), "x"));
+        // A file address spells each byte of the path that is not plain ASCII as an escape.
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+        Window window("/srv/www/old.htm");
+
+        const DragOutcome outcome = dragAndDrop(window.qt, data, Qt::CopyAction | Qt::MoveAction);
+        QVERIFY(outcome.enterAccepted);
+        QVERIFY(outcome.moveAccepted);
+        QVERIFY(outcome.dropAccepted);
+        QCOMPARE(outcome.action, Qt::CopyAction);  // the source keeps its file
+        QCOMPARE(window.logic.currentPath(), path.toStdString());
+        QCOMPARE(window.qt.windowTitle(), QString::fromUtf8(name));
+        QVERIFY(window.button("btnUnicode")->isEnabled());
+
+        // A source that only links takes a link; one that only moves is refused.
+        QCOMPARE(dragAndDrop(window.qt, data, Qt::LinkAction).action, Qt::LinkAction);
+        QVERIFY(!dragAndDrop(window.qt, data, Qt::MoveAction).enterAccepted);
+    }
+
+    void refusesEveryOtherDrop() {
+        QTemporaryDir folder;
+        const QString a = folder.filePath("a.htm");
+        const QString b = folder.filePath("b.htm");
+        std::ofstream(a.toStdString()) << "a";
+        std::ofstream(b.toStdString()) << "b";
+        const struct {
+            const char* what;
+            QList<QUrl> urls;
+            QString text;
+        } cases[] = {
+            {"two files", {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}, {}},
+            {"a folder", {QUrl::fromLocalFile(folder.path())}, {}},
+            {"a remote address", {QUrl("https://example.org/page.htm")}, {}},
+            {"a file on another machine", {QUrl("file://server/srv/page.htm")}, {}},
+            {"text", {}, a},
+        };
+        for (const auto& c : cases) {
+            Window window("");
+            QMimeData data;
+            if (!c.urls.isEmpty()) data.setUrls(c.urls);
+            if (!c.text.isEmpty()) data.setText(c.text);
+            const DragOutcome outcome = dragAndDrop(window.qt, data, Qt::CopyAction);
+            QVERIFY2(!outcome.enterAccepted, c.what);
+            QVERIFY2(!outcome.moveAccepted, c.what);
+            QVERIFY2(!outcome.dropAccepted, c.what);
+            QCOMPARE(window.logic.currentPath(), std::string());
+            QCOMPARE(window.qt.windowTitle(), QStringLiteral("Quenvar"));
+            QVERIFY2(!window.button("btnUnicode")->isEnabled(), c.what);
+        }
+    }
+
+    void takesNoDropWhileAConversionRuns() {
+        QTemporaryDir folder;
+        const QString page = folder.filePath("page.htm");
+        const QString other = folder.filePath("other.htm");
+        std::ofstream(page.toStdString()) << "caf\xE9";
+        std::ofstream(other.toStdString()) << "x";
+        Window window(page.toStdString());
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+
+        std::optional<DragOutcome> duringTheRun;
+        ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
+            duringTheRun = dragAndDrop(window.qt, data, Qt::CopyAction);
+            click(box, QMessageBox::Ok);
+        });
+        QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(duringTheRun.has_value());
+        QVERIFY(!duringTheRun->enterAccepted);
+        QVERIFY(!duringTheRun->moveAccepted);
+        QVERIFY(!duringTheRun->dropAccepted);
+        QCOMPARE(window.logic.currentPath(), page.toStdString());
+        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("page.htm"));
+        QVERIFY(dragAndDrop(window.qt, data, Qt::CopyAction).dropAccepted);
+        QCOMPARE(window.qt.windowTitle(), QStringLiteral("other.htm"));
     }
 
     void facesAreStoredAsDrawn() {

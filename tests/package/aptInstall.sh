@@ -3,6 +3,7 @@
 # quenvar is found on PATH and opens its window, then removes the package again.
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../desktopSession.sh"
 
 usage="usage: aptInstall.sh PACKAGE_DIR VERSION"
 out=${1:?$usage}
@@ -21,10 +22,8 @@ fi
 
 deb=$out/quenvar_${version}_$(dpkg --print-architecture).deb
 work=$(mktemp -d)
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    session_end
     is_installed && remove >/dev/null 2>&1
     rm -rf "$work"
 }
@@ -55,29 +54,11 @@ check "without a display it says so" grep -qxF \
     "quenvar: cannot open a window: no display could be reached. Start it from a desktop session, or set DISPLAY." \
     "$work/stderr"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(cat "$work/display")
-run_installed DISPLAY="$display" quenvar >/dev/null 2>&1 &
-pids+=($!)
-
-# xdotool matches names without regard to case and also against the window class "quenvar",
-# so the title of each window it finds is compared again.
-shows_window_titled() {
-    local id
-    for _ in $(seq 100); do
-        for id in $(DISPLAY=$display xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$(DISPLAY=$display xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && return 0
-        done
-        sleep 0.1
-    done
-    return 1
-}
-check "the installed program shows its window titled Quenvar" shows_window_titled Quenvar
-kill "${pids[@]}" 2>/dev/null
-wait 2>/dev/null
-pids=()
+session_start 1024x768 || exit 1
+run_installed DISPLAY="$DISPLAY" quenvar >/dev/null 2>&1 &
+session_track $!
+check "the installed program shows its window titled Quenvar" window_titled Quenvar >/dev/null
+session_end
 
 if ! remove >"$work/remove.log" 2>&1; then
     cat "$work/remove.log" >&2

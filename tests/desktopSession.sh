@@ -1,0 +1,159 @@
+# shellcheck shell=bash
+# A private desktop session for the tests that drive real windows: an X server of their own with a
+# window manager, a session D-Bus with the accessibility bus when asked for, and the means to find
+# a window by its exact title, type into it and point into it. Source this file, call
+# session_start, and call session_end from the script's EXIT trap.
+
+session_dir=
+session_pids=()
+
+# session_track PID...: ends these processes with the session.
+session_track() { session_pids+=("$@"); }
+
+# session_start [WIDTHxHEIGHT]: an X server (1280x1024 unless told) with a window manager; exports
+# DISPLAY once both are up, and a private XDG_RUNTIME_DIR.
+session_start() {
+    session_dir=$(mktemp -d)
+    # -noreset keeps the server up between clients; -displayfd picks a free display number.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -noreset -nolisten tcp \
+        3>"$session_dir/display" 2>/dev/null &
+    session_track $!
+    for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.1; done
+    [ -s "$session_dir/display" ] || { echo "session: Xvfb did not start" >&2; return 1; }
+    DISPLAY=":$(cat "$session_dir/display")"
+    export DISPLAY
+    export XDG_RUNTIME_DIR=$session_dir/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    openbox --sm-disable >/dev/null 2>&1 &
+    session_track $!
+    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+    echo "session: the window manager did not start" >&2
+    return 1
+}
+
+# session_start_accessibility: after session_start, a session D-Bus and the accessibility bus with
+# its registry, as a desktop with a screen reader has them; exports DBUS_SESSION_BUS_ADDRESS.
+session_start_accessibility() {
+    local launched address
+    launched=$(dbus-launch --sh-syntax) || return 1
+    eval "$launched"
+    session_track "$DBUS_SESSION_BUS_PID"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    session_track $!
+    # Asked for its address before it owns its name, the session bus would start a second one.
+    session_wait_for_name --session org.a11y.Bus || return 1
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress) || return 1
+    address=${address#"${address%%[![:space:]]*}"}
+    /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
+    session_track $!
+    session_wait_for_name --bus="$address" org.a11y.atspi.Registry
+}
+
+# session_wait_for_name BUS NAME: true once NAME has an owner on the bus (dbus-send's --session or
+# --bus=ADDRESS), within 10 s.
+session_wait_for_name() {
+    for _ in $(seq 100); do
+        dbus-send "$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true && return 0
+        sleep 0.1
+    done
+    echo "session: $2 did not appear on the bus" >&2
+    return 1
+}
+
+# session_end: ends every process of the session and removes its files; safe to call twice.
+session_end() {
+    local pid
+    for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    session_pids=()
+    [ -z "$session_dir" ] || rm -rf "$session_dir"
+    session_dir=
+}
+
+# windows_titled TITLE [PID]: the visible windows titled exactly TITLE, of process PID if given,
+# one id a line. xdotool matches a pattern without regard to case and also against the window
+# class, so each candidate's title is compared again.
+windows_titled() {
+    local id pattern search=(xdotool search --all --onlyvisible)
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
+    [ -n "${2:-}" ] && search+=(--pid "$2")
+    for id in $("${search[@]}" --name "^$pattern\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+    done
+}
+
+# window_titled TITLE [PID]: waits up to 10 s for a window titled exactly TITLE and prints its id.
+window_titled() {
+    local id
+    for _ in $(seq 100); do
+        id=$(windows_titled "$@" | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# has_no_window TITLE [PID]: true when no window titled exactly TITLE is there after a second.
+has_no_window() {
+    sleep 1
+    [ -z "$(windows_titled "$@")" ]
+}
+
+# title_is WINDOW TITLE: true once the window shows exactly that title, within 5 s.
+title_is() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# is_gone WINDOW: true once the window no longer exists, within 5 s.
+is_gone() {
+    for _ in $(seq 50); do
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# press WINDOW KEY: activates the window and types the key (xdotool's names: alt+u, Escape).
+press() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    xdotool key --clearmodifiers "$2"
+}
+
+# client_origin WINDOW: the screen position of the window's client area, as "X Y".
+client_origin() {
+    xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# point_into WINDOW X Y: moves the pointer to (X, Y) pixels in the window's client area.
+point_into() {
+    local left top
+    read -r left top < <(client_origin "$1")
+    xdotool mousemove --sync $((left + $2)) $((top + $3))
+}
+
+# frame_of WINDOW: the window manager's frame around the window, the ancestor right on the root.
+frame_of() {
+    local frame=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -id "$frame" -tree | awk '/Parent window id:/ {print $4}') &&
+        [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        frame=$parent
+    done
+    echo "$frame"
+}
+
+# ends_within_5s PID: true when the process, a child of this shell, ends with status 0 within 5 s.
+ends_within_5s() {
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
+        sleep 0.1
+    done
+    return 1
+}

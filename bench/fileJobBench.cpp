@@ -37,7 +37,6 @@ using quenvar::bench::Form;
 using quenvar::bench::Prose;
 
 constexpr std::size_t bigSize = 64 * 1024 * 1024;
-constexpr double mebibyte = 1024.0 * 1024.0;
 
 // The same seeds as the conversion benchmarks, so both measure the same text.
 constexpr std::uint64_t asciiSeed = 2;

@@ -15,6 +15,8 @@
 #include "bench/frenchText.h"
 #include "conversion/convertText.h"
 #include "conversion/letterTable.h"
+#include "conversion/pieceConverter.h"
+#include "conversion/textEncoding.h"
 
 namespace {
 
@@ -124,6 +126,42 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
     }
 }
 
+// The conversion as the file job makes it: piece by piece, into memory that is reused.
+void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
+                     TextEncoding encoding) {
+    constexpr std::size_t pieceSize = std::size_t{256} << 10;
+    const std::string& text = input();
+    std::string scratch;
+    std::size_t outSize = 0;
+    for (auto _ : state) {
+        quenvar::PieceConverter converter(mode, encoding);
+        outSize = 0;
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            const std::string_view out =
+                converter.convert(std::string_view(text).substr(at, pieceSize), scratch);
+            benchmark::DoNotOptimize(out.data());
+            outSize += out.size();
+        }
+        outSize += converter.finish().size();
+        benchmark::ClobberMemory();
+    }
+    setSizes(state, text, outSize);
+}
+
+// The file job's first pass: the encoding chosen from every byte, piece by piece.
+void chooseEncoding(benchmark::State& state, Input input) {
+    constexpr std::size_t pieceSize = std::size_t{256} << 10;
+    const std::string& text = input();
+    for (auto _ : state) {
+        quenvar::EncodingDetector detector(TextEncoding::utf8);
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            detector.feed(std::string_view(text).substr(at, pieceSize));
+        }
+        benchmark::DoNotOptimize(detector.encoding());
+    }
+    setSizes(state, text, text.size());
+}
+
 // The floor for any pass over the bytes: a copy into memory that is already mapped.
 void copyWithMemcpy(benchmark::State& state, Input input) {
     const std::string& text = input();
@@ -166,6 +204,11 @@ BENCHMARK_CAPTURE(convert, ascii64M_toReferences_1252, asciiPage, toReferences, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertInPieces, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertInPieces, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chooseEncoding, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyToNewString, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
 
@@ -176,6 +219,11 @@ BENCHMARK_CAPTURE(convert, dense64M_toReferences_1252, dense1252, toReferences, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, dense64M_toLetters_utf8, denseUtf8References, toLetters, utf8)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertInPieces, dense64M_toReferences_utf8, denseUtf8, toReferences, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertInPieces, dense64M_toLetters_utf8, denseUtf8References, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chooseEncoding, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

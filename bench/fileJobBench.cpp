@@ -1,5 +1,11 @@
-// The whole file job on real files, beside the least any safe rewrite costs (copy to a new file,
-// flush, rename, flush the folder), and the job's peak memory measured in a child process.
+// The whole file job on three pages of 64 MiB (real French documentation, a page without any of
+// the letters, and French text dense in letters), each beside what the simplest tools take for
+// the same file in the same run: a copy made by the kernel without reading the page into memory
+// (then flushed and renamed over it, as any safe rewrite must), and sed -i with the fourteen
+// rules. Then the job's peak memory, and a table of the ratios.
+//
+//   quenvar_bench_job FRENCH_PAGE [benchmark options]
+// FRENCH_PAGE comes from bench/frenchDocumentation.sh.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,13 +17,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/frenchText.h"
 #include "conversion/fileJob.h"
+#include "conversion/letterTable.h"
 #include "platform/posix/posixFileAccess.h"
 
 namespace {
@@ -26,7 +37,6 @@ using quenvar::bench::Form;
 using quenvar::bench::Prose;
 
 constexpr std::size_t bigSize = 64 * 1024 * 1024;
-constexpr double mebibyte = 1024.0 * 1024.0;
 
 // The same seeds as the conversion benchmarks, so both measure the same text.
 constexpr std::uint64_t asciiSeed = 2;
@@ -48,7 +58,9 @@ class SilentWindow final : public quenvar::WindowServices {
     void setCommandsEnabled(bool) override {}
     void setBusyCursor(bool) override {}
     quenvar::MessageAnswer showMessage(const quenvar::Message& message) override {
-        if (message.style == quenvar::MessageStyle::critical) failure = message.text;
+        if (message.style == quenvar::MessageStyle::critical) {
+            failure = message.text + ": " + message.reason;
+        }
         return quenvar::MessageAnswer::ok;
     }
     std::string commandLineText() const override { return {}; }
@@ -71,22 +83,15 @@ bool writeAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
-bool readAll(int descriptor, std::string& into) {
-    std::size_t filled = 0;
-    while (filled < into.size()) {
-        const ssize_t count = ::read(descriptor, into.data() + filled, into.size() - filled);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        filled += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 bool syncFolder(const std::string& folder) {
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0) return false;
     const bool synced = ::fsync(directory) == 0;
     return ::close(directory) == 0 && synced;
+}
+
+std::string folderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
 }
 
 // Puts the sample back on disk, flushed, so that every timed run starts from the same state:
@@ -98,25 +103,26 @@ bool restore(const Sample& sample) {
     return ::close(file) == 0 && written;
 }
 
-// The least a safe rewrite does, in plain POSIX calls: read the file whole, write it to a new
-// file beside it, flush that, rename it over the old one, and flush the folder.
-bool copyAndRename(const std::string& path, const std::string& folder) {
+// The least a safe rewrite does, with the kernel copying the bytes: a new file beside the old
+// one, filled by copy_file_range without reading the page into memory, flushed, renamed over
+// the old one, and the folder flushed.
+bool copyAndRename(const std::string& path) {
+    const std::string folder = folderOf(path);
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    struct stat info {};
-    std::string bytes;
-    bool read = ::fstat(in, &info) == 0;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        read = readAll(in, bytes);
-    }
-    ::close(in);
-    if (!read) return false;
-
     std::string temporary = folder + "/.copy-XXXXXX";
     const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) return false;
-    const bool written = writeAll(out, bytes) && ::fsync(out) == 0;
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool copied = true;
+    for (ssize_t count; copied && (count = ::copy_file_range(in, nullptr, out, nullptr,
+                                                             std::size_t{1} << 30, 0)) != 0;) {
+        copied = count > 0;
+    }
+    ::close(in);
+    const bool written = copied && ::fsync(out) == 0;
     if (::close(out) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
@@ -124,45 +130,61 @@ bool copyAndRename(const std::string& path, const std::string& folder) {
     return syncFolder(folder);
 }
 
-std::string folderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
+// sed -i with one rule for each letter, as a user without Quenvar would do it. It does not flush.
+std::string sedCommand(const std::string& path) {
+    std::string command = "LC_ALL=C sed -i";
+    for (std::size_t row = 0; row < quenvar::letterCount; ++row) {
+        const char32_t letter = quenvar::accents[row];
+        const std::string utf8 = {static_cast<char>(0xC0 | (letter >> 6)),
+                                  static_cast<char>(0x80 | (letter & 0x3F))};
+        command += " -e 's/" + utf8 + "/\\&" + std::string(quenvar::entities[row]) + ";/g'";
+    }
+    return command + " '" + path + "'";
 }
 
-void job(benchmark::State& state, const Sample* sample) {
-    quenvar::PosixFileAccess files;
-    SilentWindow ui;
+void setBytes(benchmark::State& state, const Sample& sample) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(sample.content.size()));
+}
+
+// Runs `work` on the restored sample, timing the work only.
+template <typename Work>
+void timed(benchmark::State& state, const Sample& sample, Work work) {
     for (auto _ : state) {
         state.PauseTiming();
-        const bool restored = restore(*sample);
+        const bool restored = restore(sample);
         state.ResumeTiming();
         if (!restored) {
             state.SkipWithError("cannot restore the sample file");
             break;
         }
-        quenvar::change(quenvar::toReferences, sample->path, ui, files);
-        if (!ui.failure.empty()) {
-            state.SkipWithError(ui.failure.c_str());
+        if (const std::string failure = work(); !failure.empty()) {
+            state.SkipWithError(failure.c_str());
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(sample->content.size()));
+    setBytes(state, sample);
 }
 
-void copyRename(benchmark::State& state, const Sample* sample) {
-    const std::string folder = folderOf(sample->path);
-    for (auto _ : state) {
-        // The same untimed restore as the job, so that both start from the same state.
-        state.PauseTiming();
-        const bool restored = restore(*sample);
-        state.ResumeTiming();
-        if (!restored || !copyAndRename(sample->path, folder)) {
-            state.SkipWithError("copy and rename failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(sample->content.size()));
+void job(benchmark::State& state, const Sample* sample) {
+    quenvar::PosixFileAccess files;
+    timed(state, *sample, [&] {
+        SilentWindow ui;
+        quenvar::change(quenvar::toReferences, sample->path, ui, files);
+        return ui.failure;
+    });
+}
+
+void copy(benchmark::State& state, const Sample* sample) {
+    timed(state, *sample,
+          [&] { return copyAndRename(sample->path) ? std::string() : std::string("copy failed"); });
+}
+
+void sed(benchmark::State& state, const Sample* sample) {
+    const std::string command = sedCommand(sample->path);
+    timed(state, *sample, [&] {
+        return std::system(command.c_str()) == 0 ? std::string() : std::string("sed failed");
+    });
 }
 
 // Runs `work` in a child process; its peak resident size in KiB, or -1 when it failed. A child
@@ -196,51 +218,93 @@ void peakMemory(benchmark::State& state, const Sample* sample) {
             quenvar::change(quenvar::toReferences, sample->path, ui, files);
             return ui.failure.empty();
         });
-        struct stat info {};
-        if (baseline < 0 || peak < 0 || ::stat(sample->path.c_str(), &info) != 0) {
+        if (baseline < 0 || peak < 0) {
             state.SkipWithError("the job failed in the child process");
             break;
         }
-        const double fileMiB = static_cast<double>(sample->content.size()) / mebibyte;
-        // The job writes the converted text followed by CR LF.
-        const double convertedMiB = static_cast<double>(info.st_size - 2) / mebibyte;
-        const double peakMiB = static_cast<double>(peak - baseline) / 1024.0;
-        state.counters["peakMiB"] = peakMiB;
-        state.counters["fileMiB"] = fileMiB;
-        state.counters["convertedMiB"] = convertedMiB;
-        state.counters["peakPerData"] = peakMiB / (fileMiB + convertedMiB);
+        state.counters["peakMiB"] = static_cast<double>(peak - baseline) / 1024.0;
     }
+}
+
+// Prints the usual table, then each page's figures side by side, with the ratios to the copy and
+// to sed.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+  public:
+    explicit SummaryReporter(std::vector<std::string> samples) : samples_(std::move(samples)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            const auto bytes = run.counters.find("bytes_per_second");
+            if (bytes != run.counters.end()) megabytesPerSecond_[name] = bytes->second / 1e6;
+            const auto peak = run.counters.find("peakMiB");
+            if (peak != run.counters.end()) peakMiB_[name] = peak->second;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-12s %10s %10s %10s %12s %11s %9s\n", "page", "job MB/s", "copy MB/s",
+                    "sed MB/s", "copy / job", "sed / job", "peak MiB");
+        for (const std::string& sample : samples_) {
+            const double job = megabytesPerSecond_["job/" + sample];
+            const double copied = megabytesPerSecond_["copy/" + sample];
+            const double sed = megabytesPerSecond_["sed/" + sample];
+            std::printf("%-12s %10.0f %10.0f %10.0f %11.2fx %10.2fx %9.1f\n", sample.c_str(), job,
+                        copied, sed, copied / job, sed / job, peakMiB_["peakMemory/" + sample]);
+        }
+    }
+
+  private:
+    std::vector<std::string> samples_;
+    std::map<std::string, double> megabytesPerSecond_;
+    std::map<std::string, double> peakMiB_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FRENCH_PAGE [benchmark options]\n", argv[0]);
+        return 2;
+    }
     std::string folder = "/tmp/quenvar-bench-XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         std::perror("mkdtemp");
         return 1;
     }
     const std::vector<Sample> samples = {
-        {"ascii64M", folder + "/ascii.html",
+        {"french64M", folder + "/french.html", readFile(argv[1])},
+        {"letterFree64M", folder + "/letterFree.html",
          quenvar::bench::frenchPage(bigSize, Form::ascii, Prose::ordinary, asciiSeed)},
         {"dense64M", folder + "/dense.txt",
          quenvar::bench::frenchText(bigSize, Form::utf8, Prose::dense, denseSeed)},
     };
 
     // Each timed run moves tens of MiB through the disk: a few runs are enough.
-    constexpr benchmark::IterationCount timedRuns = 5;
+    struct Measure {
+        const char* what;
+        void (*measure)(benchmark::State&, const Sample*);
+        benchmark::IterationCount runs;
+    };
+    constexpr Measure measures[] = {{"job/", job, 5}, {"copy/", copy, 5}, {"sed/", sed, 3}};
+    std::vector<std::string> names;
     for (const Sample& sample : samples) {
-        benchmark::RegisterBenchmark(("job/" + sample.name).c_str(), job, &sample)
-            ->Iterations(timedRuns)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("copyAndRename/" + sample.name).c_str(), copyRename, &sample)
-            ->Iterations(timedRuns)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        names.push_back(sample.name);
+        for (const Measure& measure : measures) {
+            benchmark::RegisterBenchmark((measure.what + sample.name).c_str(), measure.measure,
+                                         &sample)
+                ->Iterations(measure.runs)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const Sample& sample : samples) {
         benchmark::RegisterBenchmark(("peakMemory/" + sample.name).c_str(), peakMemory, &sample)
@@ -249,7 +313,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter(names);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

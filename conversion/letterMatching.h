@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "conversion/byteScan.h"
@@ -50,6 +52,8 @@ inline constexpr std::array<Reference, letterCount> references = [] {
     return built;
 }();
 
+static_assert(std::endian::native == std::endian::little, "references are compared as words");
+
 inline constexpr std::size_t longestReference = [] {
     std::size_t longest = 0;
     for (const Reference& reference : references) longest = std::max(longest, reference.size);
@@ -67,7 +71,7 @@ struct Letter {
 };
 
 inline const char* findLetterCandidate(const char* from, const char* end, TextEncoding encoding) {
-    return encoding == TextEncoding::utf8 ? findByte(from, end, utf8LetterLead)
+    return encoding == TextEncoding::utf8 ? findByteSoon(from, end, utf8LetterLead)
                                           : findByteFromE0(from, end);
 }
 
@@ -95,8 +99,43 @@ void forEachLetter(const char* from, const char* end, TextEncoding encoding, Vis
     }
 }
 
+// Whether a byte begins the name of some reference, to rule out most other "&" at once.
+inline constexpr std::array<bool, 256> beginsAName = [] {
+    std::array<bool, 256> begins{};
+    for (const std::string_view name : entities) begins[static_cast<unsigned char>(name[0])] = true;
+    return begins;
+}();
+
+// Each reference as a little-endian word, and the mask of its bytes in that word.
+struct ReferenceWord {
+    std::uint64_t bytes;
+    std::uint64_t mask;
+};
+inline constexpr std::array<ReferenceWord, letterCount> referenceWords = [] {
+    std::array<ReferenceWord, letterCount> words{};
+    for (std::size_t row = 0; row < letterCount; ++row) {
+        for (std::size_t i = 0; i < references[row].size; ++i) {
+            words[row].bytes |= std::uint64_t{static_cast<unsigned char>(references[row].bytes[i])}
+                                << (8 * i);
+            words[row].mask |= std::uint64_t{0xFF} << (8 * i);
+        }
+    }
+    return words;
+}();
+
 // The row whose reference starts at `at`, or noRow.
 inline int referenceAt(const char* at, const char* end) {
+    if (end - at < 2 || !beginsAName[static_cast<unsigned char>(at[1])]) return noRow;
+    if (end - at >= 8) {
+        // One word compared with each reference, instead of byte after byte.
+        const std::uint64_t word = byteScanDetail::loadWord(at);
+        for (std::size_t row = 0; row < letterCount; ++row) {
+            if (((word ^ referenceWords[row].bytes) & referenceWords[row].mask) == 0) {
+                return static_cast<int>(row);
+            }
+        }
+        return noRow;
+    }
     const std::string_view rest(at, static_cast<std::size_t>(end - at));
     for (std::size_t row = 0; row < letterCount; ++row) {
         if (rest.starts_with(references[row].view())) return static_cast<int>(row);
@@ -107,7 +146,7 @@ inline int referenceAt(const char* at, const char* end) {
 // Calls `visit(position, row)` for every reference of [from, end), from left to right.
 template <typename Visit>
 void forEachReference(const char* from, const char* end, Visit visit) {
-    for (const char* at = from; (at = findByte(at, end, '&')) != end;) {
+    for (const char* at = from; (at = findByteSoon(at, end, '&')) != end;) {
         const int row = referenceAt(at, end);
         if (row == noRow) {
             ++at;

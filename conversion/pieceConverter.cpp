@@ -1,6 +1,7 @@
 #include "conversion/pieceConverter.h"
 
-#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "conversion/letterMatching.h"
 
@@ -8,8 +9,33 @@ namespace quenvar {
 
 using namespace matching;
 
+namespace {
+
+// Room the output keeps beyond what it holds, for the fixed-size copies below.
+constexpr std::size_t slack = 16;
+
+// Copies the bytes between two letters or references. Most runs are short: where the input
+// allows, they are copied as 16 bytes at once, which needs no call.
+char* copyRun(const char* from, const char* end, char* to, const char* inputEnd) {
+    const auto size = static_cast<std::size_t>(end - from);
+    if (size <= slack && inputEnd - from >= static_cast<std::ptrdiff_t>(slack)) {
+        std::memcpy(to, from, slack);
+    } else {
+        std::memcpy(to, from, size);
+    }
+    return to + size;
+}
+
+}  // namespace
+
 std::string_view PieceConverter::convert(std::string_view piece, std::string& scratch) {
-    scratch.clear();
+    // Room for the piece and what is held back, each byte grown as much as any can be, and some
+    // more for the fixed-size copies. The scratch only grows, so that its memory is touched once.
+    const std::size_t room = (heldBack_.size() + piece.size()) * maxGrowth() + slack;
+    if (scratch.size() < room) scratch.resize(room);
+    char* const out = scratch.data();
+    char* to = out;
+    const auto written = [&] { return std::string_view(out, static_cast<std::size_t>(to - out)); };
     if (!heldBack_.empty()) {
         // What was held back, completed by the head of this piece: no letter or reference is
         // longer, so whatever starts in the held-back bytes is decided here.
@@ -18,11 +44,11 @@ std::string_view PieceConverter::convert(std::string_view piece, std::string& sc
         heldBack_.clear();
         joined += piece.substr(0, longestReference - 1);
         const std::size_t held = heldBackFrom(joined);
-        appendConverted(joined.data(), joined.data() + held, scratch);
+        to = writeConverted(joined.data(), joined.data() + held, to);
         if (held < carried) {
             // Still incomplete: the whole piece was too short to decide it.
             heldBack_ = joined.substr(held);
-            return scratch;
+            return written();
         }
         piece.remove_prefix(held - carried);
     }
@@ -30,15 +56,20 @@ std::string_view PieceConverter::convert(std::string_view piece, std::string& sc
     heldBack_.assign(piece.substr(held));
     const char* const begin = piece.data();
     const char* const end = begin + held;
-    if (scratch.empty()) {
+    if (to == out) {
         const char* const first = firstChange(begin, end);
         if (first == end) return piece.substr(0, held);
-        scratch.append(begin, static_cast<std::size_t>(first - begin));
-        appendConverted(first, end, scratch);
+        to = copyRun(begin, first, to, end);
+        to = writeConverted(first, end, to);
     } else {
-        appendConverted(begin, end, scratch);
+        to = writeConverted(begin, end, to);
     }
-    return scratch;
+    return written();
+}
+
+std::size_t PieceConverter::maxGrowth() const {
+    if (mode_ != toReferences) return 1;
+    return encoding_ == TextEncoding::utf8 ? longestReference / 2 : longestReference;
 }
 
 // Where the last bytes of `text` begin a letter or a reference that the next bytes could
@@ -75,24 +106,27 @@ const char* PieceConverter::firstChange(const char* from, const char* end) const
     return end;
 }
 
-void PieceConverter::appendConverted(const char* from, const char* end, std::string& out) const {
+char* PieceConverter::writeConverted(const char* from, const char* end, char* to) const {
     const char* copied = from;
     if (mode_ == toReferences) {
         forEachLetter(from, end, encoding_, [&](const char* at, Letter letter) {
-            out.append(copied, static_cast<std::size_t>(at - copied));
-            out += referenceOf(letter.row).view();
+            to = copyRun(copied, at, to, end);
+            const Reference& reference = referenceOf(letter.row);
+            // A whole word at once: what lies beyond the reference is overwritten next.
+            static_assert(longestReference <= sizeof(std::uint64_t) &&
+                          sizeof(std::uint64_t) <= slack);
+            std::memcpy(to, reference.bytes.data(), sizeof(std::uint64_t));
+            to += reference.size;
             copied = at + letter.length;
         });
     } else {
         forEachReference(from, end, [&](const char* at, int row) {
-            out.append(copied, static_cast<std::size_t>(at - copied));
-            std::array<char, 2> letter;
-            const char* const letterEnd = putLetter(letter.data(), row, encoding_);
-            out.append(letter.data(), static_cast<std::size_t>(letterEnd - letter.data()));
+            to = copyRun(copied, at, to, end);
+            to = putLetter(to, row, encoding_);
             copied = at + referenceOf(row).size;
         });
     }
-    out.append(copied, static_cast<std::size_t>(end - copied));
+    return copyRun(copied, end, to, end);
 }
 
 }  // namespace quenvar

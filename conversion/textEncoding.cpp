@@ -63,8 +63,15 @@ Utf8Scan scanUtf8(std::string_view bytes) {
     const char* at = findNonAscii(begin, end);
     const bool nonAscii = at != end;
     for (; at != end; at = findNonAscii(at, end)) {
+        // Most characters outside ASCII in a page are two bytes long: Latin letters.
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 &&
+            (static_cast<unsigned char>(at[1]) & 0xC0) == 0x80) {
+            at += 2;
+            continue;
+        }
         const auto valid = static_cast<std::size_t>(at - begin);
-        const LeadRange* range = leadRangeOfByte[static_cast<unsigned char>(*at)];
+        const LeadRange* range = leadRangeOfByte[lead];
         if (range == nullptr) return {valid, false, nonAscii};
         const std::ptrdiff_t available =
             std::min<std::ptrdiff_t>(end - at - 1, range->continuations);

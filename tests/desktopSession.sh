@@ -20,7 +20,8 @@ session_start() {
     session_track $!
     for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.1; done
     [ -s "$session_dir/display" ] || { echo "session: Xvfb did not start" >&2; return 1; }
-    export DISPLAY=":$(cat "$session_dir/display")"
+    DISPLAY=":$(cat "$session_dir/display")"
+    export DISPLAY
     export XDG_RUNTIME_DIR=$session_dir/runtime
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     openbox --sm-disable >/dev/null 2>&1 &

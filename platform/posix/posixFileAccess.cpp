@@ -18,6 +18,8 @@ namespace {
 
 using namespace posix;
 
+constexpr off_t writeBackStep = off_t{8} << 20;
+
 class PosixPageFile final : public PageFile {
   public:
     PosixPageFile(std::string path, FileDescriptor source)
@@ -37,6 +39,13 @@ class PosixPageFile final : public PageFile {
         if (inPlace_) return inPlace_->write(bytes);
         if (!writeFully(replacement_->descriptor(), bytes, written_)) return lastSystemFailure();
         written_ += static_cast<off_t>(bytes.size());
+        // The disk starts on what is written while the rest is converted, so that the flush at
+        // the end has less left to wait for.
+        if (written_ - writtenBack_ >= writeBackStep) {
+            (void)::sync_file_range(replacement_->descriptor(), writtenBack_,
+                                    written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+            writtenBack_ = written_;
+        }
         return std::nullopt;
     }
 
@@ -67,11 +76,14 @@ class PosixPageFile final : public PageFile {
     std::string target_;
     std::unique_ptr<ReplacementFile> replacement_;
     off_t written_ = 0;
+    off_t writtenBack_ = 0;  // the new content the disk was asked to start writing
     std::unique_ptr<InPlaceRewrite> inPlace_;
 };
 
 std::optional<Failure> PosixPageFile::startReplacing() {
     readOffset_ = 0;
+    written_ = 0;
+    writtenBack_ = 0;
     target_ = finalTarget(path_);
     struct stat info {};
     const bool exists = ::stat(target_.c_str(), &info) == 0;

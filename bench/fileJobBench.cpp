@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,6 +214,9 @@ void peakMemory(benchmark::State& state, const Sample* sample) {
         }
         const long baseline = childPeakKiB([] { return true; });
         const long peak = childPeakKiB([sample] {
+            // The child inherits this process's heap, whose free memory is already resident:
+            // buffers of the job's size get memory of their own, so that they count.
+            ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
             quenvar::PosixFileAccess files;
             SilentWindow ui;
             quenvar::change(quenvar::toReferences, sample->path, ui, files);

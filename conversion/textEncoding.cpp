@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "conversion/byteScan.h"
@@ -57,32 +58,74 @@ struct Utf8Scan {
     bool nonAscii;            // the prefix, or what follows it, holds a byte from 80
 };
 
+// Checks eight bytes at a time from `at`, as long as each word holds characters outside ASCII, all
+// of them well-formed and of two or three bytes without special cases (no lead E0, ED, C0 or C1):
+// the bulk of any page that is not ASCII. Returns where a word is pure ASCII or holds anything
+// else, or where fewer than eight bytes are left, stepping back to the start of a character that
+// the last word checked cut.
+const char* skipCommonWords(const char* at, const char* end) {
+    using namespace byteScanDetail;
+    constexpr auto eachByte = [](std::uint8_t byte) { return lowBitOfEachByte * byte; };
+    const auto hasByte = [&](std::uint64_t word, std::uint8_t byte) {
+        // A byte equal to `byte` becomes zero; a mark may stand above a real zero only.
+        const std::uint64_t x = word ^ eachByte(byte);
+        return ((x - lowBitOfEachByte) & ~x & topBitOfEachByte) != 0;
+    };
+    std::uint64_t carried = 0;  // the top bits of the bytes of this word that continue the last
+    std::ptrdiff_t cutBytes = 0;
+    for (; end - at >= 8; at += 8) {
+        const std::uint64_t word = loadWord(at);
+        const std::uint64_t high = word & topBitOfEachByte;
+        // Runs of ASCII are the plain search's to skip.
+        if ((high | carried) == 0) break;
+        // Bytes 11xxxxxx lead a character, 10xxxxxx continue one; a lead with bit 5 set starts
+        // three bytes, with bit 4 set as well four.
+        const std::uint64_t leads = high & (word << 1);
+        const std::uint64_t continuations = high & ~(word << 1);
+        const std::uint64_t threeOrMore = leads & (word << 2);
+        const std::uint64_t four = threeOrMore & (word << 3);
+        const std::uint64_t lowBits = ((word & eachByte(0x1E)) + eachByte(0x7F)) & topBitOfEachByte;
+        const std::uint64_t overlong = leads & ~threeOrMore & ~lowBits;
+        if ((four | overlong) != 0 ||
+            (threeOrMore != 0 && (hasByte(word, 0xE0) || hasByte(word, 0xED)))) {
+            break;
+        }
+        const std::uint64_t expected = (leads << 8) | (threeOrMore << 16) | carried;
+        if (continuations != expected) break;
+        carried = (leads >> 56) | (threeOrMore >> 48);
+        cutBytes = (leads >> 56) != 0 ? 1 : (threeOrMore >> 48) != 0 ? 2 : 0;
+    }
+    return carried != 0 ? at - cutBytes : at;
+}
+
 Utf8Scan scanUtf8(std::string_view bytes) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* at = findNonAscii(begin, end);
     const bool nonAscii = at != end;
-    for (; at != end; at = findNonAscii(at, end)) {
-        // Most characters outside ASCII in a page are two bytes long: Latin letters.
-        const auto lead = static_cast<unsigned char>(*at);
-        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 &&
-            (static_cast<unsigned char>(at[1]) & 0xC0) == 0x80) {
-            at += 2;
-            continue;
+    while ((at = findNonAscii(at, end)) != end) {
+        const char* const checked = skipCommonWords(at, end);
+        // Character by character through the word that held something else.
+        for (at = checked; at != end && at < checked + 8;) {
+            const auto lead = static_cast<unsigned char>(*at);
+            if (lead < 0x80) {
+                ++at;
+                continue;
+            }
+            const auto valid = static_cast<std::size_t>(at - begin);
+            const LeadRange* range = leadRangeOfByte[lead];
+            if (range == nullptr) return {valid, false, nonAscii};
+            const std::ptrdiff_t available =
+                std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
+            for (std::ptrdiff_t i = 1; i <= available; ++i) {
+                const auto byte = static_cast<unsigned char>(at[i]);
+                const bool fits = i == 1 ? byte >= range->secondLow && byte <= range->secondHigh
+                                         : (byte & 0xC0) == 0x80;
+                if (!fits) return {valid, false, nonAscii};
+            }
+            if (available < range->continuations) return {valid, true, nonAscii};
+            at += 1 + range->continuations;
         }
-        const auto valid = static_cast<std::size_t>(at - begin);
-        const LeadRange* range = leadRangeOfByte[lead];
-        if (range == nullptr) return {valid, false, nonAscii};
-        const std::ptrdiff_t available =
-            std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
-        for (std::ptrdiff_t i = 1; i <= available; ++i) {
-            const auto byte = static_cast<unsigned char>(at[i]);
-            const bool fits = i == 1 ? byte >= range->secondLow && byte <= range->secondHigh
-                                     : (byte & 0xC0) == 0x80;
-            if (!fits) return {valid, false, nonAscii};
-        }
-        if (available < range->continuations) return {valid, true, nonAscii};
-        at += 1 + range->continuations;
     }
     return {bytes.size(), false, nonAscii};
 }

@@ -1,6 +1,7 @@
 // Checks the conversion against its slow reference on arbitrary texts, in both directions and
-// both encodings; and the conversion in pieces against the whole-text one, with the pieces cut
-// where the input says, down to one byte.
+// both encodings; the conversion in pieces against the whole-text one, with the pieces cut where
+// the input says, down to one byte; and the UTF-8 check, whole and in pieces, against plain
+// decoding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,7 +14,9 @@
 
 #include "conversion/convertText.h"
 #include "conversion/pieceConverter.h"
+#include "conversion/textEncoding.h"
 #include "referenceConversion.h"
+#include "referenceUtf8.h"
 
 namespace {
 
@@ -34,6 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pieceSize = input.ConsumeIntegralInRange<std::size_t>(1, 16);
     }
     const std::string text = input.ConsumeRemainingBytesAsString();
+
+    if (isValidUtf8(text) != testing::referenceIsValidUtf8(text)) {
+        std::fprintf(stderr, "the UTF-8 check differs from plain decoding\n");
+        std::abort();
+    }
+    EncodingDetector detector(TextEncoding::utf8);
+    for (std::size_t at = 0, cut = 0; at < text.size(); ++cut) {
+        const std::size_t pieceSize = pieceSizes[cut % pieceSizes.size()];
+        detector.feed(std::string_view(text).substr(at, pieceSize));
+        at += pieceSize;
+    }
+    const Result<TextEncoding> chosenInPieces = detector.encoding();
+    const Result<TextEncoding> chosenWhole = identifyEncoding(text, TextEncoding::utf8);
+    if (bool(chosenInPieces) != bool(chosenWhole) ||
+        (chosenWhole && *chosenInPieces != *chosenWhole) ||
+        (!chosenWhole && chosenInPieces.failure().offset != chosenWhole.failure().offset)) {
+        std::fprintf(stderr, "the encoding chosen in pieces differs from the whole\n");
+        std::abort();
+    }
 
     for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::utf8}) {
         for (const Mode mode : {toReferences, toLetters}) {

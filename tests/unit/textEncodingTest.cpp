@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversion/textEncoding.h"
+#include "referenceUtf8.h"
 
 namespace quenvar {
 namespace {
@@ -154,6 +155,40 @@ TEST(IsValidUtf8, AcceptsEveryScalarValueAndLongAsciiRuns) {
     EXPECT_FALSE(isValidUtf8(text + "\xE0\x80\x80"));
     EXPECT_FALSE(isValidUtf8(text + "\xF8\x88\x80\x80\x80"));
     EXPECT_FALSE(isValidUtf8(text + "\xE1\x80"));
+}
+
+// The check reads eight bytes at a time: every kind of sequence, well-formed or not, at every
+// offset of a word, amid ASCII and amid letters, must be judged as the plain decoding judges it.
+TEST(IsValidUtf8, AgreesWithPlainDecodingAtEveryOffsetOfAWord) {
+    using std::string_literals::operator""s;
+    const std::string sequences[] = {
+        "\xC3\xA9"s,     "\xE2\x80\x99"s,     "\xF0\x9F\x98\x80"s,  // two, three and four bytes
+        "\xE0\xA0\x80"s, "\xED\x9F\xBF"s,     "\xEF\xBF\xBF"s,      // three bytes, at their limits
+        "\xC3"s,         "\xE2\x80"s,         "\xC3\x41"s,
+        "\xE2\x41\x99"s,                                        // cut short
+        "\x80"s,         "\xBF\xBF"s,                           // a continuation alone
+        "\xC0\xAF"s,     "\xC1\xBF"s,         "\xE0\x9F\xBF"s,  // overlong
+        "\xED\xA0\x80"s, "\xF4\x90\x80\x80"s, "\xF8\x88\x80\x80\x80"s,
+        "\xFF"s,         "\xC3\xA9\xA9"s,     "\xE2\x80\x99\x80"s,  // one continuation too many
+    };
+    std::string letters;
+    for (int i = 0; i < 16; ++i) letters += "\xC3\xA9t\xE2\x80\x99";
+    const std::string backgrounds[] = {std::string(48, 'a'), letters};
+    for (const std::string& background : backgrounds) {
+        for (const std::string& sequence : sequences) {
+            for (std::size_t offset = 0; offset <= 17; ++offset) {
+                std::string text = background;
+                // Inserted at a character boundary of the background.
+                std::size_t at = offset;
+                while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+                    ++at;
+                }
+                text.insert(at, sequence);
+                EXPECT_EQ(isValidUtf8(text), testing::referenceIsValidUtf8(text))
+                    << "sequence of " << sequence.size() << " bytes at " << at;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,26 +6,14 @@ set -uo pipefail
 quenvar=${1:?usage: run.sh path/to/quenvar path/to/dragSource}
 drag_source=${2:?usage: run.sh path/to/quenvar path/to/dragSource}
 source "$(dirname "$0")/../desktopSession.sh"
+source "$(dirname "$0")/../endToEndChecks.sh"
 work=$(mktemp -d)
-passed=0
-failed=0
 
 cleanup() {
     session_end
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {  # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $description" >&2
-    fi
-}
 
 session_start 1280x1024 || exit 1
 
@@ -42,7 +30,6 @@ frame_is_centred() {
         [ $((y - (screen_height - height) / 2)) -le 1 ]
 }
 
-bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
 
 runs_after_1s() {  # runs_after_1s PID: true when the program still runs a second later
     sleep 1
@@ -255,5 +242,4 @@ check "two files dropped change nothing" title_is "$main" "dropped.htm"
 wmctrl -i -c "$source_window"
 close_and_wait "$main" "$pid"
 
-echo "e2e: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_end "e2e"

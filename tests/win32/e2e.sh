@@ -5,30 +5,15 @@
 # Wine prefix (WINEPREFIX). xdotool sees Wine's top-level windows only, not their controls.
 set -uo pipefail
 source "$(dirname "$0")/../desktopSession.sh"
+source "$(dirname "$0")/../endToEndChecks.sh"
+source "$(dirname "$0")/wineSession.sh"
 
 quenvar=${1:?usage: e2e.sh path/to/quenvar.exe}
 work=$(mktemp -d)
-passed=0
-failed=0
-# Wine's desktop process takes its display from the first program of a session of the prefix:
-# this script starts one of its own, on its own display, and ends it before the display goes.
-wine_session_end() { timeout 20 wineserver --wait || wineserver --kill; }
 wine_session_end
 trap 'wine_session_end; session_end; rm -rf "$work"' EXIT
 
-check() {  # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $description" >&2
-    fi
-}
-
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
-bytes_are() { cmp -s "$1" <(printf '%b' "$2"); }
 
 # Message boxes write their text to Wine's trace as they open.
 export WINEDEBUG=-all,trace+msgbox LANG=C.UTF-8
@@ -164,5 +149,4 @@ main=$(window_titled Quenvar)
 press "$main" ctrl+q
 check "Ctrl+Q ends the program" ends_within_5s "$pid"
 
-echo "windows e2e: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_end "windows e2e"

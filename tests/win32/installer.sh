@@ -4,29 +4,15 @@
 # in a private desktop session, then uninstalls it silently and checks that it is all gone.
 set -uo pipefail
 source "$(dirname "$0")/../desktopSession.sh"
+source "$(dirname "$0")/../endToEndChecks.sh"
+source "$(dirname "$0")/wineSession.sh"
 
 installer=${1:?usage: installer.sh path/to/quenvar-VERSION-win64.exe}
 [ -f "$installer" ] || { echo "$installer is missing: scripts/windows builds it" >&2; exit 1; }
 work=$(mktemp -d)
-passed=0
-failed=0
-# Wine's desktop process takes its display from the first program of a session of the prefix:
-# this script starts one of its own, on its own display, and ends it before the display goes.
-wine_session_end() { timeout 20 wineserver --wait || wineserver --kill; }
 wine_session_end
 trap 'wine_session_end; session_end; rm -rf "$work"' EXIT
 export WINEDEBUG=-all LANG=C.UTF-8
-
-check() {  # check DESCRIPTION COMMAND...
-    local description=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $description" >&2
-    fi
-}
 
 installed="$WINEPREFIX/drive_c/Program Files/Quenvar"
 menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quenvar/Quenvar.lnk"
@@ -71,5 +57,4 @@ check "the program is removed" gone_within_10s "$installed"
 check "the Start menu entry is removed" gone_within_10s "$menu_entry"
 check "Open with forgets Quenvar" bash -c "! wine reg query '$application' >/dev/null 2>&1"
 
-echo "windows installer: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_end "windows installer"

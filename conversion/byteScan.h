@@ -27,6 +27,25 @@ inline std::uint64_t loadWord(const char* at) {
     return word;
 }
 
+// Marks the bytes of a word equal to `byte`. Only the lowest mark is exact: a mark may also stand
+// above a matching byte where none matches.
+inline std::uint64_t markEqualBytes(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (lowBitOfEachByte * byte);
+    return (x - lowBitOfEachByte) & ~x & topBitOfEachByte;
+}
+
+// The first byte that `matches`, found eight bytes at a time by `marks`, which marks the top bit
+// of each matching byte of a word, exactly; the tail shorter than a word is searched bytewise.
+template <typename Marks, typename Matches>
+const char* findFirst(const char* from, const char* end, Marks marks, Matches matches) {
+    for (; end - from >= 8; from += 8) {
+        const std::uint64_t marked = marks(loadWord(from));
+        if (marked != 0) return firstMarked(from, marked);
+    }
+    while (from != end && !matches(static_cast<unsigned char>(*from))) ++from;
+    return from;
+}
+
 }  // namespace byteScanDetail
 
 inline const char* findByte(const char* from, const char* end, unsigned char byte) {
@@ -38,37 +57,28 @@ inline const char* findByte(const char* from, const char* end, unsigned char byt
 // time, without a call, before the library's search takes over.
 inline const char* findByteSoon(const char* from, const char* end, unsigned char byte) {
     using namespace byteScanDetail;
-    const std::uint64_t pattern = lowBitOfEachByte * byte;
     for (int word = 0; word < 2 && end - from >= 8; ++word, from += 8) {
-        // A byte equal to `byte` becomes zero; the lowest zero byte of a word is marked exactly.
-        const std::uint64_t x = loadWord(from) ^ pattern;
-        const std::uint64_t zeros = (x - lowBitOfEachByte) & ~x & topBitOfEachByte;
-        if (zeros != 0) return firstMarked(from, zeros);
+        const std::uint64_t marks = markEqualBytes(loadWord(from), byte);
+        if (marks != 0) return firstMarked(from, marks);
     }
     return findByte(from, end, byte);
 }
 
 inline const char* findByteFromE0(const char* from, const char* end) {
     using namespace byteScanDetail;
-    for (; end - from >= 8; from += 8) {
+    return findFirst(
+        from, end,
         // A byte is E0 or above when its three top bits are set; the shifts bring bits 6 and 5 of
         // each byte under its bit 7, within the byte.
-        const std::uint64_t word = loadWord(from);
-        const std::uint64_t high = word & (word << 1) & (word << 2) & topBitOfEachByte;
-        if (high != 0) return firstMarked(from, high);
-    }
-    while (from != end && static_cast<unsigned char>(*from) < 0xE0) ++from;
-    return from;
+        [](std::uint64_t word) { return word & (word << 1) & (word << 2) & topBitOfEachByte; },
+        [](unsigned char byte) { return byte >= 0xE0; });
 }
 
 inline const char* findNonAscii(const char* from, const char* end) {
     using namespace byteScanDetail;
-    for (; end - from >= 8; from += 8) {
-        const std::uint64_t high = loadWord(from) & topBitOfEachByte;
-        if (high != 0) return firstMarked(from, high);
-    }
-    while (from != end && static_cast<unsigned char>(*from) < 0x80) ++from;
-    return from;
+    return findFirst(
+        from, end, [](std::uint64_t word) { return word & topBitOfEachByte; },
+        [](unsigned char byte) { return byte >= 0x80; });
 }
 
 }  // namespace quenvar

@@ -66,11 +66,6 @@ struct Utf8Scan {
 const char* skipCommonWords(const char* at, const char* end) {
     using namespace byteScanDetail;
     constexpr auto eachByte = [](std::uint8_t byte) { return lowBitOfEachByte * byte; };
-    const auto hasByte = [&](std::uint64_t word, std::uint8_t byte) {
-        // A byte equal to `byte` becomes zero; a mark may stand above a real zero only.
-        const std::uint64_t x = word ^ eachByte(byte);
-        return ((x - lowBitOfEachByte) & ~x & topBitOfEachByte) != 0;
-    };
     std::uint64_t carried = 0;  // the top bits of the bytes of this word that continue the last
     std::ptrdiff_t cutBytes = 0;
     for (; end - at >= 8; at += 8) {
@@ -87,7 +82,7 @@ const char* skipCommonWords(const char* at, const char* end) {
         const std::uint64_t lowBits = ((word & eachByte(0x1E)) + eachByte(0x7F)) & topBitOfEachByte;
         const std::uint64_t overlong = leads & ~threeOrMore & ~lowBits;
         if ((four | overlong) != 0 ||
-            (threeOrMore != 0 && (hasByte(word, 0xE0) || hasByte(word, 0xED)))) {
+            (threeOrMore != 0 && (markEqualBytes(word, 0xE0) | markEqualBytes(word, 0xED)) != 0)) {
             break;
         }
         const std::uint64_t expected = (leads << 8) | (threeOrMore << 16) | carried;

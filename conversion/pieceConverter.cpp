@@ -56,14 +56,11 @@ std::string_view PieceConverter::convert(std::string_view piece, std::string& sc
     heldBack_.assign(piece.substr(held));
     const char* const begin = piece.data();
     const char* const end = begin + held;
-    if (to == out) {
-        const char* const first = firstChange(begin, end);
-        if (first == end) return piece.substr(0, held);
-        to = copyRun(begin, first, to, end);
-        to = writeConverted(first, end, to);
-    } else {
-        to = writeConverted(begin, end, to);
-    }
+    // A piece that nothing in changes is handed on as it is, without a copy.
+    const char* const first = firstChange(begin, end);
+    if (to == out && first == end) return piece.substr(0, held);
+    to = copyRun(begin, first, to, end);
+    to = writeConverted(first, end, to);
     return written();
 }
 

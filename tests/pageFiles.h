@@ -4,11 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/fileAccess.h"
+#include "temporaryFolder.h"
 
 namespace quenvar::testing {
 
@@ -42,6 +44,30 @@ inline std::optional<Failure> rewrite(FileAccess& files, const std::string& path
 inline std::optional<FailureReason> reasonOf(const std::optional<Failure>& failure) {
     if (!failure) return std::nullopt;
     return failure->reason;
+}
+
+// A path that the file access must refuse to open, and why.
+struct Refusal {
+    std::string path;
+    FailureReason reason;
+};
+
+// What every file access must do when it opens a page: read a regular file back whole, a large
+// one and an empty one, and refuse anything else with its reason.
+inline void expectReadsRegularFilesOnly(FileAccess& files, const TemporaryFolder& folder,
+                                        std::initializer_list<Refusal> refusals) {
+    std::string large(3'000'000, 'a');
+    large[2'999'999] = '\0';
+    for (const std::string& content : {large, std::string()}) {
+        Result<std::unique_ptr<PageFile>> page = files.open(folder.write("page", content));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(readAll(**page), content);
+    }
+    for (const Refusal& refusal : refusals) {
+        const Result<std::unique_ptr<PageFile>> page = files.open(refusal.path);
+        ASSERT_FALSE(page) << refusal.path;
+        EXPECT_EQ(page.failure().reason, refusal.reason) << refusal.path;
+    }
 }
 
 }  // namespace quenvar::testing

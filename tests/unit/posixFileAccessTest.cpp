@@ -38,27 +38,13 @@ class PosixFileAccessTest : public ::testing::Test {
 };
 
 TEST_F(PosixFileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
-    std::string large(3'000'000, 'a');
-    large[2'999'999] = '\0';
-    for (const std::string& content : {large, std::string()}) {
-        Result<std::unique_ptr<PageFile>> page = files.open(folder.write("page", content));
-        ASSERT_TRUE(page);
-        EXPECT_EQ(readAll(**page), content);
-    }
-    const struct {
-        std::string path;
-        FailureReason reason;
-    } refused[] = {
-        {folder.file("missing"), FailureReason::missing},
-        {"", FailureReason::missing},
-        {folder.path().string(), FailureReason::notAFile},
-        {"/dev/zero", FailureReason::notAFile},
-    };
-    for (const auto& r : refused) {
-        const Result<std::unique_ptr<PageFile>> page = files.open(r.path);
-        ASSERT_FALSE(page) << r.path;
-        EXPECT_EQ(page.failure().reason, r.reason) << r.path;
-    }
+    testing::expectReadsRegularFilesOnly(files, folder,
+                                         {
+                                             {folder.file("missing"), FailureReason::missing},
+                                             {"", FailureReason::missing},
+                                             {folder.path().string(), FailureReason::notAFile},
+                                             {"/dev/zero", FailureReason::notAFile},
+                                         });
 }
 
 TEST_F(PosixFileAccessTest, ReplacesByANewFileAndLeavesNothingBehind) {

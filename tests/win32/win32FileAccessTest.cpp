@@ -78,29 +78,16 @@ class Win32FileAccessTest : public ::testing::Test {
 };
 
 TEST_F(Win32FileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
-    std::string large(3'000'000, 'a');
-    large[2'999'999] = '\0';
-    for (const std::string& content : {large, std::string()}) {
-        Result<std::unique_ptr<PageFile>> page = files.open(folder.write("page", content));
-        ASSERT_TRUE(page);
-        EXPECT_EQ(readAll(**page), content);
-    }
-    const struct {
-        std::string path;
-        FailureReason reason;
-    } refused[] = {
-        {folder.file("missing"), FailureReason::missing},
-        {folder.file("no-such-folder\\page.htm"), FailureReason::missing},
-        {"", FailureReason::missing},
-        {testing::utf8(folder.path()), FailureReason::notAFile},
-        {"NUL", FailureReason::notAFile},
-        {"\\\\.\\NUL", FailureReason::notAFile},
-    };
-    for (const auto& r : refused) {
-        const Result<std::unique_ptr<PageFile>> page = files.open(r.path);
-        ASSERT_FALSE(page) << r.path;
-        EXPECT_EQ(page.failure().reason, r.reason) << r.path;
-    }
+    testing::expectReadsRegularFilesOnly(
+        files, folder,
+        {
+            {folder.file("missing"), FailureReason::missing},
+            {folder.file("no-such-folder\\page.htm"), FailureReason::missing},
+            {"", FailureReason::missing},
+            {testing::utf8(folder.path()), FailureReason::notAFile},
+            {"NUL", FailureReason::notAFile},
+            {"\\\\.\\NUL", FailureReason::notAFile},
+        });
 }
 
 TEST_F(Win32FileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {

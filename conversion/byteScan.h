@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +36,37 @@ inline std::uint64_t markEqualBytes(std::uint64_t word, unsigned char byte) {
     return (x - lowBitOfEachByte) & ~x & topBitOfEachByte;
 }
 
+// Marks exactly the bytes of a word equal to `byte`.
+inline std::uint64_t markEqualBytesExactly(std::uint64_t word, unsigned char byte) {
+    constexpr std::uint64_t lowBits = ~topBitOfEachByte;
+    const std::uint64_t x = word ^ (lowBitOfEachByte * byte);
+    // A byte of x is zero when neither its low bits nor its top bit are set.
+    return ~(((x & lowBits) + lowBits) | x | lowBits);
+}
+
+// The top bits of the bytes of a word, gathered into its lowest eight bits in the bytes' order.
+inline std::uint64_t gatherTopBits(std::uint64_t marks) {
+    // Each top bit, moved to the bottom of its byte, is carried by the product to bit 56 plus the
+    // byte's index, and no two parts of the product meet.
+    return ((marks >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// Marks exactly the bytes of a word from E0: those with their three top bits set. The shifts
+// bring bits 6 and 5 of each byte under its bit 7, within the byte.
+inline std::uint64_t markBytesFromE0(std::uint64_t word) {
+    return word & (word << 1) & (word << 2) & topBitOfEachByte;
+}
+
+// One bit for each byte of 64 that `marks` marks, in the bytes' order.
+template <typename Marks>
+std::uint64_t markBlock(const char* block, Marks marks) {
+    std::uint64_t bits = 0;
+    for (int word = 0; word < 8; ++word) {
+        bits |= gatherTopBits(marks(loadWord(block + 8 * word))) << (8 * word);
+    }
+    return bits;
+}
+
 // The first byte that `matches`, found eight bytes at a time by `marks`, which marks the top bit
 // of each matching byte of a word, exactly; the tail shorter than a word is searched bytewise.
 template <typename Marks, typename Matches>
@@ -47,6 +80,29 @@ const char* findFirst(const char* from, const char* end, Marks marks, Matches ma
 }
 
 }  // namespace byteScanDetail
+
+// Calls `visit(at)` for every byte of [from, end) that `marks` marks exactly in a word, from left
+// to right. Each 64 bytes become a mask of bits, walked without a branch for each byte found: in
+// text dense in letters the gaps between them are too short and too varied for a search to pay.
+template <typename Marks, typename Visit>
+void forEachMarked(const char* from, const char* end, Marks marks, Visit visit) {
+    using namespace byteScanDetail;
+    constexpr std::ptrdiff_t blockSize = 64;
+    for (; end - from >= blockSize; from += blockSize) {
+        for (std::uint64_t bits = markBlock(from, marks); bits != 0; bits &= bits - 1) {
+            visit(from + std::countr_zero(bits));
+        }
+    }
+    if (from == end) return;
+    // The tail, marked in a copy padded with bytes that are never marked.
+    std::array<char, blockSize> tail{};
+    const auto tailSize = static_cast<std::size_t>(end - from);
+    std::memcpy(tail.data(), from, tailSize);
+    const std::uint64_t inTail = (std::uint64_t{1} << tailSize) - 1;
+    for (std::uint64_t bits = markBlock(tail.data(), marks) & inTail; bits != 0; bits &= bits - 1) {
+        visit(from + std::countr_zero(bits));
+    }
+}
 
 inline const char* findByte(const char* from, const char* end, unsigned char byte) {
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
@@ -66,12 +122,7 @@ inline const char* findByteSoon(const char* from, const char* end, unsigned char
 
 inline const char* findByteFromE0(const char* from, const char* end) {
     using namespace byteScanDetail;
-    return findFirst(
-        from, end,
-        // A byte is E0 or above when its three top bits are set; the shifts bring bits 6 and 5 of
-        // each byte under its bit 7, within the byte.
-        [](std::uint64_t word) { return word & (word << 1) & (word << 2) & topBitOfEachByte; },
-        [](unsigned char byte) { return byte >= 0xE0; });
+    return findFirst(from, end, markBytesFromE0, [](unsigned char byte) { return byte >= 0xE0; });
 }
 
 inline const char* findNonAscii(const char* from, const char* end) {

@@ -85,17 +85,23 @@ inline Letter letterAt(const char* at, const char* end, TextEncoding encoding) {
     return {rowOfCodePoint[0xC0 | (trail & 0x3F)], 2};
 }
 
-// Calls `visit(position, letter)` for every table letter of [from, end), from left to right.
+// Calls `visit(position, letter)` for every table letter of [from, end), from left to right. No
+// letter holds the first byte of another, so every candidate byte is looked at.
 template <typename Visit>
 void forEachLetter(const char* from, const char* end, TextEncoding encoding, Visit visit) {
-    for (const char* at = from; (at = findLetterCandidate(at, end, encoding)) != end;) {
+    const auto atCandidate = [&](const char* at) {
         const Letter letter = letterAt(at, end, encoding);
-        if (letter.row == noRow) {
-            ++at;
-            continue;
-        }
-        visit(at, letter);
-        at += letter.length;
+        if (letter.row != noRow) visit(at, letter);
+    };
+    if (encoding == TextEncoding::utf8) {
+        forEachMarked(
+            from, end,
+            [](std::uint64_t word) {
+                return byteScanDetail::markEqualBytesExactly(word, utf8LetterLead);
+            },
+            atCandidate);
+    } else {
+        forEachMarked(from, end, byteScanDetail::markBytesFromE0, atCandidate);
     }
 }
 
@@ -143,18 +149,17 @@ inline int referenceAt(const char* at, const char* end) {
     return noRow;
 }
 
-// Calls `visit(position, row)` for every reference of [from, end), from left to right.
+// Calls `visit(position, row)` for every reference of [from, end), from left to right. No
+// reference holds an "&" after its first byte, so every "&" is looked at.
 template <typename Visit>
 void forEachReference(const char* from, const char* end, Visit visit) {
-    for (const char* at = from; (at = findByteSoon(at, end, '&')) != end;) {
-        const int row = referenceAt(at, end);
-        if (row == noRow) {
-            ++at;
-            continue;
-        }
-        visit(at, row);
-        at += referenceOf(row).size;
-    }
+    forEachMarked(
+        from, end,
+        [](std::uint64_t word) { return byteScanDetail::markEqualBytesExactly(word, '&'); },
+        [&](const char* at) {
+            const int row = referenceAt(at, end);
+            if (row != noRow) visit(at, row);
+        });
 }
 
 // Writes the letter of a row in the text's encoding and returns where its bytes end.

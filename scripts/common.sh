@@ -1,6 +1,6 @@
 # Shared by the set-up scripts: installs what a fresh Debian 12 machine lacks, and builds.
 
-build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core liburing-dev
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
 # For the accessibility test: a session D-Bus, the accessibility bus and its registry, and the

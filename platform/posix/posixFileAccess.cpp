@@ -12,13 +12,12 @@
 #include "platform/posix/metadata.h"
 #include "platform/posix/replacementFile.h"
 #include "platform/posix/systemFailure.h"
+#include "platform/posix/writeBehind.h"
 
 namespace quenvar {
 namespace {
 
 using namespace posix;
-
-constexpr off_t writeBackStep = off_t{8} << 20;
 
 class PosixPageFile final : public PageFile {
   public:
@@ -39,18 +38,13 @@ class PosixPageFile final : public PageFile {
         if (inPlace_) return inPlace_->write(bytes);
         if (!writeFully(replacement_->descriptor(), bytes, written_)) return lastSystemFailure();
         written_ += static_cast<off_t>(bytes.size());
-        // The disk starts on what is written while the rest is converted, so that the flush at
-        // the end has less left to wait for.
-        if (written_ - writtenBack_ >= writeBackStep) {
-            (void)::sync_file_range(replacement_->descriptor(), writtenBack_,
-                                    written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
-            writtenBack_ = written_;
-        }
+        writeBehind_->grewTo(written_);
         return std::nullopt;
     }
 
     std::optional<Failure> finishReplacing() override {
         if (inPlace_) return inPlace_->finish();
+        writeBehind_.reset();
         if (!replacement_->finish() || !replacement_->renameOnto(target_)) {
             const Failure failure = lastSystemFailure();
             replacement_.reset();
@@ -63,6 +57,7 @@ class PosixPageFile final : public PageFile {
 
     std::optional<Failure> abandonReplacing() override {
         if (inPlace_) return inPlace_->restore();
+        writeBehind_.reset();
         replacement_.reset();
         return std::nullopt;
     }
@@ -76,14 +71,13 @@ class PosixPageFile final : public PageFile {
     std::string target_;
     std::unique_ptr<ReplacementFile> replacement_;
     off_t written_ = 0;
-    off_t writtenBack_ = 0;  // the new content the disk was asked to start writing
+    std::unique_ptr<WriteBehind> writeBehind_;
     std::unique_ptr<InPlaceRewrite> inPlace_;
 };
 
 std::optional<Failure> PosixPageFile::startReplacing() {
     readOffset_ = 0;
     written_ = 0;
-    writtenBack_ = 0;
     target_ = finalTarget(path_);
     struct stat info {};
     const bool exists = ::stat(target_.c_str(), &info) == 0;
@@ -108,15 +102,18 @@ std::optional<Failure> PosixPageFile::startReplacing() {
         return systemFailure(error);
     }
     if (!exists) {
-        if (::fchmod(replacement_->descriptor(), creationMode()) == 0) return std::nullopt;
-        const Failure failure = lastSystemFailure();
+        if (::fchmod(replacement_->descriptor(), creationMode()) != 0) {
+            const Failure failure = lastSystemFailure();
+            replacement_.reset();
+            return failure;
+        }
+    } else if (!carryOverMetadata(target_, info, replacement_->descriptor())) {
+        // What a new file cannot take over, the file itself still has.
         replacement_.reset();
-        return failure;
+        return startInPlace();
     }
-    if (carryOverMetadata(target_, info, replacement_->descriptor())) return std::nullopt;
-    // What a new file cannot take over, the file itself still has.
-    replacement_.reset();
-    return startInPlace();
+    writeBehind_ = std::make_unique<WriteBehind>(replacement_->descriptor(), replacement_->path());
+    return std::nullopt;
 }
 
 std::optional<Failure> PosixPageFile::startInPlace() {

@@ -22,6 +22,7 @@ class ReplacementFile {
 
     bool created() const;
     int descriptor() const { return file_.get(); }
+    const std::string& path() const { return path_; }
 
     // Flushes the content to disk and closes the file.
     bool finish();

@@ -1,0 +1,53 @@
+#include "platform/posix/writeBehind.h"
+
+#include <fcntl.h>
+#include <liburing.h>
+
+namespace quenvar::posix {
+namespace {
+
+// How much new content makes the disk start on it.
+constexpr off_t step = off_t{8} << 20;
+
+}  // namespace
+
+WriteBehind::WriteBehind(int descriptor, const std::string& path)
+    : descriptor_(descriptor), flushed_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
+    if (!flushed_.isOpen()) return;
+    // One flush runs at a time; the kernel runs it while this thread goes on.
+    auto ring = std::make_unique<io_uring>();
+    if (::io_uring_queue_init(2, ring.get(), 0) == 0) ring_ = std::move(ring);
+}
+
+WriteBehind::~WriteBehind() {
+    if (!ring_) return;
+    io_uring_cqe* done = nullptr;
+    if (flushing_ && ::io_uring_wait_cqe(ring_.get(), &done) == 0) {
+        ::io_uring_cqe_seen(ring_.get(), done);
+    }
+    ::io_uring_queue_exit(ring_.get());
+}
+
+void WriteBehind::grewTo(off_t size) {
+    if (size - startedUpTo_ < step) return;
+    (void)::sync_file_range(descriptor_, startedUpTo_, size - startedUpTo_, SYNC_FILE_RANGE_WRITE);
+    startedUpTo_ = size;
+    if (ring_) startFlush();
+}
+
+// Starts a flush of everything written so far, unless the last one is still running: the next
+// one covers what this one would have.
+void WriteBehind::startFlush() {
+    if (flushing_) {
+        io_uring_cqe* done = nullptr;
+        if (::io_uring_peek_cqe(ring_.get(), &done) != 0) return;
+        ::io_uring_cqe_seen(ring_.get(), done);
+        flushing_ = false;
+    }
+    io_uring_sqe* flush = ::io_uring_get_sqe(ring_.get());
+    if (flush == nullptr) return;
+    ::io_uring_prep_fsync(flush, flushed_.get(), IORING_FSYNC_DATASYNC);
+    flushing_ = ::io_uring_submit(ring_.get()) == 1;
+}
+
+}  // namespace quenvar::posix

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/pageReader.h"
 #include "conversion/pieceConverter.h"
 #include "conversion/reasonText.h"
 #include "conversion/textEncoding.h"
@@ -25,28 +26,17 @@ constexpr std::string_view lineEnd = "\r\n";
 // grow with the page.
 constexpr std::size_t pieceSize = std::size_t{256} << 10;
 
-// Reads the whole page once to choose its encoding.
-Result<TextEncoding> chooseEncoding(PageFile& page, std::vector<char>& buffer,
-                                    TextEncoding undeclared) {
-    EncodingDetector detector(undeclared);
-    for (;;) {
-        const Result<std::size_t> count = page.read(buffer);
-        if (!count) return count.failure();
-        if (*count == 0) return detector.encoding();
-        detector.feed({buffer.data(), *count});
-    }
-}
-
 // Reads the page again from its start and writes it converted, followed by CR LF.
-std::optional<PhaseFailure> writeConverted(PageFile& page, std::vector<char>& buffer, Mode mode,
+std::optional<PhaseFailure> writeConverted(PageFile& page, PageReader& reader, Mode mode,
                                            TextEncoding encoding) {
     PieceConverter converter(mode, encoding);
     std::string scratch;
+    reader.restart();
     for (;;) {
-        const Result<std::size_t> count = page.read(buffer);
-        if (!count) return PhaseFailure{Phase::reading, count.failure()};
-        if (*count == 0) break;
-        if (auto failed = page.write(converter.convert({buffer.data(), *count}, scratch))) {
+        const Result<std::string_view> piece = reader.next();
+        if (!piece) return PhaseFailure{Phase::reading, piece.failure()};
+        if (piece->empty()) break;
+        if (auto failed = page.write(converter.convert(*piece, scratch))) {
             return PhaseFailure{Phase::writing, *failed};
         }
     }
@@ -73,21 +63,37 @@ std::optional<PhaseFailure> convertFile(Mode mode, const std::string& path, Wind
         Result<std::unique_ptr<PageFile>> opened = files.open(path);
         if (!opened) return PhaseFailure{Phase::reading, opened.failure()};
         page = std::move(*opened);
-        std::vector<char> buffer(pieceSize);
-        const Result<TextEncoding> encoding =
-            chooseEncoding(*page, buffer, files.platformEncoding());
-        if (!encoding) return PhaseFailure{Phase::reading, encoding.failure()};
-
-        if (auto failed = page->startReplacing()) return PhaseFailure{Phase::writing, *failed};
-        replacing = true;
-        const std::optional<PhaseFailure> failed = writeConverted(*page, buffer, mode, *encoding);
-        if (!failed) {
-            if (auto finishing = page->finishReplacing()) {
-                return PhaseFailure{Phase::writing, *finishing};
+        EncodingDetector detector(files.platformEncoding());
+        PageReader reader(*page, detector, pieceSize);
+        // Most pages are read whole before anything is written. A longer one is written in the
+        // encoding its first piece shows while the rest of it is read, so that the disk need not
+        // wait for a reading of its own; should the rest say otherwise, that writing is given up.
+        const Result<bool> readWhole = reader.readHead();
+        if (!readWhole) return PhaseFailure{Phase::reading, readWhole.failure()};
+        bool encodingKnown = *readWhole;
+        Result<TextEncoding> encoding =
+            encodingKnown ? detector.encoding() : detector.encodingSoFar();
+        for (;;) {
+            if (!encoding) return PhaseFailure{Phase::reading, encoding.failure()};
+            const TextEncoding writtenAs = *encoding;
+            if (auto failed = page->startReplacing()) return PhaseFailure{Phase::writing, *failed};
+            replacing = true;
+            if (auto failed = writeConverted(*page, reader, mode, writtenAs)) {
+                return abandon(*page, *failed);
             }
-            return std::nullopt;
+            if (encodingKnown) break;
+            encoding = detector.encoding();
+            encodingKnown = true;
+            if (encoding && *encoding == writtenAs) break;
+            replacing = false;
+            if (auto restoring = page->abandonReplacing()) {
+                return PhaseFailure{Phase::writing, *restoring};
+            }
         }
-        return abandon(*page, *failed);
+        if (auto finishing = page->finishReplacing()) {
+            return PhaseFailure{Phase::writing, *finishing};
+        }
+        return std::nullopt;
     } catch (const std::bad_alloc&) {
         const Failure outOfMemory{FailureReason::outOfMemory};
         if (!replacing) return PhaseFailure{Phase::reading, outOfMemory};

@@ -253,9 +253,9 @@ void EncodingDetector::validate(std::string_view piece) {
     firstBadByte_ = offset + scan.validLength;
 }
 
-Result<TextEncoding> EncodingDetector::encoding() const {
+Result<TextEncoding> EncodingDetector::verdict(bool pageEnds) const {
     // A character still cut off when the page ends is not one.
-    const bool utf8 = validUtf8_ && cutOff_.empty();
+    const bool utf8 = validUtf8_ && (cutOff_.empty() || !pageEnds);
     const std::uint64_t firstBadByte = validUtf8_ ? fed_ - cutOff_.size() : firstBadByte_;
     if (std::string_view(head_).starts_with(utf8Mark)) {
         if (!utf8) return Failure{FailureReason::invalidUtf8, firstBadByte};

@@ -22,10 +22,14 @@ class EncodingDetector {
 
     void feed(std::string_view piece);
     // The encoding of every byte fed so far, or why such a page must not be rewritten.
-    Result<TextEncoding> encoding() const;
+    Result<TextEncoding> encoding() const { return verdict(true); }
+    // The same, for a page that goes on after these bytes: a character cut off at their end may
+    // still be completed.
+    Result<TextEncoding> encodingSoFar() const { return verdict(false); }
 
   private:
     void validate(std::string_view piece);
+    Result<TextEncoding> verdict(bool pageEnds) const;
 
     TextEncoding undeclared_;
     std::string head_;  // the first bytes, where marks and declarations stand

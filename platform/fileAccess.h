@@ -32,8 +32,9 @@ class PageFile {
     // Puts the complete new content in the old one's place, once it is on disk. On a failure the
     // old content is still, or again, in place, unless the failure says it could not be restored.
     virtual std::optional<Failure> finishReplacing() = 0;
-    // Gives the new content up after a failure elsewhere: the old content stays in place, or is put
-    // back where the file was being rewritten where it stands. A failure means it could not be.
+    // Gives the new content up: the old content stays in place, or is put back where the file was
+    // being rewritten where it stands. A failure means it could not be. Replacing may then start
+    // again.
     virtual std::optional<Failure> abandonReplacing() = 0;
 };
 

@@ -56,7 +56,11 @@ class PosixPageFile final : public PageFile {
     }
 
     std::optional<Failure> abandonReplacing() override {
-        if (inPlace_) return inPlace_->restore();
+        if (inPlace_) {
+            std::optional<Failure> notRestored = inPlace_->restore();
+            inPlace_.reset();
+            return notRestored;
+        }
         writeBehind_.reset();
         replacement_.reset();
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -90,6 +91,55 @@ TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     for (const auto& shown : ui.messages) EXPECT_EQ(shown.style, MessageStyle::information);
 }
 
+// Whether the process still holds back a signal that asks it to end.
+bool terminatingSignalHeld() {
+    sigset_t held;
+    ::sigprocmask(SIG_BLOCK, nullptr, &held);
+    return ::sigismember(&held, SIGTERM) == 1 || ::sigismember(&held, SIGINT) == 1 ||
+           ::sigismember(&held, SIGHUP) == 1;
+}
+
+// A long page is converted as the whole of it says, even where its first part says otherwise.
+TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
+    // Longer than the job reads at once.
+    const std::string filler((std::size_t{2} << 20) + 1, 'x');
+    struct Late {
+        const char* name;
+        std::string page;
+        Mode mode;
+        TextEncoding encoding;
+    };
+    const Late pages[] = {
+        {"UTF-8 letters, then a Windows-1252 byte", "d\xC3\xA9j\xC3\xA0 " + filler + " \xE9t\xE9",
+         toReferences, TextEncoding::windows1252},
+        {"declared Latin-1, then a UTF-8 letter",
+         "<meta charset=iso-8859-1>&eacute; " + filler + " \xC3\xA0", toLetters,
+         TextEncoding::utf8},
+        {"undeclared ASCII, then a Windows-1252 letter", "&agrave; " + filler + " \xE0", toLetters,
+         TextEncoding::windows1252},
+    };
+    // A page with a second name is rewritten where it stands, a path of its own.
+    for (const bool secondName : {false, true}) {
+        for (const Late& late : pages) {
+            SCOPED_TRACE(std::string(late.name) + (secondName ? ", second name" : ""));
+            TemporaryFolder here;
+            const std::string path = here.write("long.htm", late.page);
+            if (secondName) std::filesystem::create_hard_link(path, here.file("other.htm"));
+            const Names namesBefore = here.names();
+            ui = FakeWindowServices{};
+
+            change(late.mode, path, ui, files);
+
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].style, MessageStyle::information);
+            EXPECT_TRUE(readBytes(path) ==
+                        convertText(late.page, late.mode, late.encoding) + "\r\n");
+            EXPECT_EQ(here.names(), namesBefore);
+            EXPECT_FALSE(terminatingSignalHeld());
+        }
+    }
+}
+
 TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
     const std::string path = folder.write("notes.txt", "caf\xC3\xA9\n");
     change(toReferences, path, ui, files);
@@ -114,6 +164,9 @@ struct Failing {
 
 TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
     constexpr const char* notAFile = "It is a folder, a device or a pipe, not a file.";
+    // Longer than the job reads at once, and valid UTF-8 after its mark.
+    static const std::string longHead =
+        "\xEF\xBB\xBF" + std::string((std::size_t{2} << 20) - 3, 'a');
     const Failing failures[] = {
         {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading",
          "The file does not exist."},
@@ -144,6 +197,19 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
          "reading",
          "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
          "byte is at offset 4."},
+        {"UTF-8 mark, other bytes only far into a long page",
+         [](auto& f) { return f.write("late.htm", longHead + "\xE9"); }, "reading",
+         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
+         "byte is at offset 2097152."},
+        {"the same, with a second name, which is rewritten where it stands",
+         [](auto& f) {
+             const std::string path = f.write("late.htm", longHead + "\xE9");
+             std::filesystem::create_hard_link(path, f.file("other.htm"));
+             return path;
+         },
+         "reading",
+         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
+         "byte is at offset 2097152."},
         {"no write permission",
          [](auto& f) {
              const std::string path = f.write("locked.htm", "\xE9t\xE9");

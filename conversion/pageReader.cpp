@@ -1,0 +1,30 @@
+#include "conversion/pageReader.h"
+
+namespace quenvar {
+
+PageReader::PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize)
+    : page_(page), detector_(detector), buffer_(pieceSize) {}
+
+Result<std::string_view> PageReader::next() {
+    const Result<std::size_t> count = page_.read(buffer_);
+    if (!count) return count.failure();
+    const std::string_view piece(buffer_.data(), *count);
+    const std::uint64_t end = offset_ + *count;
+    if (end > seen_) {
+        detector_.feed(piece.substr(static_cast<std::size_t>(seen_ - offset_)));
+        seen_ = end;
+    }
+    offset_ = end;
+    return piece;
+}
+
+Result<bool> PageReader::readHead() {
+    while (seen_ < buffer_.size()) {
+        const Result<std::string_view> piece = next();
+        if (!piece) return piece.failure();
+        if (piece->empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace quenvar

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "conversion/textEncoding.h"
+#include "platform/fileAccess.h"
+
+namespace quenvar {
+
+// Reads a page piece by piece, as often as the job needs, and shows the detector each byte the
+// first time it is read, so that the encoding is chosen from every byte of the page.
+class PageReader {
+  public:
+    PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize);
+
+    // The next piece of the page; empty at its end.
+    Result<std::string_view> next();
+    // Reads the first piece, or all of a page that is shorter; whether the page ended there.
+    Result<bool> readHead();
+    // Follows the page, which reads from its first byte again.
+    void restart() { offset_ = 0; }
+
+  private:
+    PageFile& page_;
+    EncodingDetector& detector_;
+    std::vector<char> buffer_;
+    std::uint64_t offset_ = 0;  // of the next byte to read
+    std::uint64_t seen_ = 0;    // the bytes the detector has seen
+};
+
+}  // namespace quenvar

@@ -3,7 +3,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "conversion/pageReader.h"
 #include "conversion/pieceConverter.h"
@@ -26,7 +25,7 @@ constexpr std::string_view lineEnd = "\r\n";
 // grow with the page.
 constexpr std::size_t pieceSize = std::size_t{256} << 10;
 
-// Reads the page again from its start and writes it converted, followed by CR LF.
+// Reads the page from its start and writes it converted, followed by CR LF.
 std::optional<PhaseFailure> writeConverted(PageFile& page, PageReader& reader, Mode mode,
                                            TextEncoding encoding) {
     PieceConverter converter(mode, encoding);
@@ -65,9 +64,11 @@ std::optional<PhaseFailure> convertFile(Mode mode, const std::string& path, Wind
         page = std::move(*opened);
         EncodingDetector detector(files.platformEncoding());
         PageReader reader(*page, detector, pieceSize);
-        // Most pages are read whole before anything is written. A longer one is written in the
-        // encoding its first piece shows while the rest of it is read, so that the disk need not
-        // wait for a reading of its own; should the rest say otherwise, that writing is given up.
+        // Most pages are read whole before anything is written. A longer one is written, in the
+        // encoding its first piece shows, while the rest of it is read for the first time, so
+        // that the disk need not wait for a reading of its own. Should the whole page choose
+        // otherwise, that writing is given up: the page is written again in the encoding chosen,
+        // or the reason it is refused is shown.
         const Result<bool> readWhole = reader.readHead();
         if (!readWhole) return PhaseFailure{Phase::reading, readWhole.failure()};
         bool encodingKnown = *readWhole;

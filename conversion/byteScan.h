@@ -81,29 +81,6 @@ const char* findFirst(const char* from, const char* end, Marks marks, Matches ma
 
 }  // namespace byteScanDetail
 
-// Calls `visit(at)` for every byte of [from, end) that `marks` marks exactly in a word, from left
-// to right. Each 64 bytes become a mask of bits, walked without a branch for each byte found: in
-// text dense in letters the gaps between them are too short and too varied for a search to pay.
-template <typename Marks, typename Visit>
-void forEachMarked(const char* from, const char* end, Marks marks, Visit visit) {
-    using namespace byteScanDetail;
-    constexpr std::ptrdiff_t blockSize = 64;
-    for (; end - from >= blockSize; from += blockSize) {
-        for (std::uint64_t bits = markBlock(from, marks); bits != 0; bits &= bits - 1) {
-            visit(from + std::countr_zero(bits));
-        }
-    }
-    if (from == end) return;
-    // The tail, marked in a copy padded with bytes that are never marked.
-    std::array<char, blockSize> tail{};
-    const auto tailSize = static_cast<std::size_t>(end - from);
-    std::memcpy(tail.data(), from, tailSize);
-    const std::uint64_t inTail = (std::uint64_t{1} << tailSize) - 1;
-    for (std::uint64_t bits = markBlock(tail.data(), marks) & inTail; bits != 0; bits &= bits - 1) {
-        visit(from + std::countr_zero(bits));
-    }
-}
-
 inline const char* findByte(const char* from, const char* end, unsigned char byte) {
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
     return found ? static_cast<const char*>(found) : end;
@@ -130,6 +107,34 @@ inline const char* findNonAscii(const char* from, const char* end) {
     return findFirst(
         from, end, [](std::uint64_t word) { return word & topBitOfEachByte; },
         [](unsigned char byte) { return byte >= 0x80; });
+}
+
+// Calls `visit(at)` for every byte of [from, end) that `marks` marks exactly in a word, from left
+// to right. Each 64 bytes become a mask of bits, walked without a branch for each byte found: in
+// text dense in letters the gaps between them are too short and too varied for a search to pay.
+// After 64 bytes without any, `find`, the search for the next such byte, skips the rest of the gap.
+template <typename Marks, typename Find, typename Visit>
+void forEachMarked(const char* from, const char* end, Marks marks, Find find, Visit visit) {
+    using namespace byteScanDetail;
+    constexpr std::ptrdiff_t blockSize = 64;
+    while (end - from >= blockSize) {
+        std::uint64_t bits = markBlock(from, marks);
+        if (bits == 0) {
+            from = find(from + blockSize, end);
+            continue;
+        }
+        for (; bits != 0; bits &= bits - 1) visit(from + std::countr_zero(bits));
+        from += blockSize;
+    }
+    if (from == end) return;
+    // The tail, marked in a copy padded with bytes that are never marked.
+    std::array<char, blockSize> tail{};
+    const auto tailSize = static_cast<std::size_t>(end - from);
+    std::memcpy(tail.data(), from, tailSize);
+    const std::uint64_t inTail = (std::uint64_t{1} << tailSize) - 1;
+    for (std::uint64_t bits = markBlock(tail.data(), marks) & inTail; bits != 0; bits &= bits - 1) {
+        visit(from + std::countr_zero(bits));
+    }
 }
 
 }  // namespace quenvar

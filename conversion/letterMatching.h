@@ -99,9 +99,10 @@ void forEachLetter(const char* from, const char* end, TextEncoding encoding, Vis
             [](std::uint64_t word) {
                 return byteScanDetail::markEqualBytesExactly(word, utf8LetterLead);
             },
+            [](const char* at, const char* last) { return findByte(at, last, utf8LetterLead); },
             atCandidate);
     } else {
-        forEachMarked(from, end, byteScanDetail::markBytesFromE0, atCandidate);
+        forEachMarked(from, end, byteScanDetail::markBytesFromE0, findByteFromE0, atCandidate);
     }
 }
 
@@ -156,6 +157,7 @@ void forEachReference(const char* from, const char* end, Visit visit) {
     forEachMarked(
         from, end,
         [](std::uint64_t word) { return byteScanDetail::markEqualBytesExactly(word, '&'); },
+        [](const char* at, const char* last) { return findByte(at, last, '&'); },
         [&](const char* at) {
             const int row = referenceAt(at, end);
             if (row != noRow) visit(at, row);

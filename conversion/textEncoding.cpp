@@ -114,8 +114,10 @@ const char* skipCommonBlocks(const char* at, const char* end) {
 Utf8Scan scanUtf8(std::string_view bytes) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    const bool nonAscii = findNonAscii(begin, end) != end;
-    for (const char* at = begin; at != end;) {
+    // What comes before the first byte outside ASCII is valid as it is.
+    const char* const firstNonAscii = findNonAscii(begin, end);
+    const bool nonAscii = firstNonAscii != end;
+    for (const char* at = firstNonAscii; at != end;) {
         const char* const checked = skipCommonBlocks(at, end);
         // Character by character through the block that held something else, and the tail.
         for (at = checked; at != end && at < checked + blockSize;) {

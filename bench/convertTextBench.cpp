@@ -148,7 +148,7 @@ void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
     setSizes(state, text, outSize);
 }
 
-// The file job's first pass: the encoding chosen from every byte, piece by piece.
+// The encoding chosen from every byte of a page, piece by piece, as the file job does.
 void chooseEncoding(benchmark::State& state, Input input) {
     constexpr std::size_t pieceSize = std::size_t{256} << 10;
     const std::string& text = input();

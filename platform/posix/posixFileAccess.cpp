@@ -139,7 +139,7 @@ Result<std::unique_ptr<PageFile>> PosixFileAccess::open(const std::string& path)
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return lastSystemFailure();
     if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
-    // The page is read from start to end, twice: the system may read ahead further.
+    // The page is read from start to end: the system may read ahead further.
     (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<PageFile>(std::make_unique<PosixPageFile>(path, std::move(file)));
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 
 // Bulk searches over raw bytes, the inner loops of the conversion and the encoding checks. They
-// are inline: in text dense in letters they run a few bytes at a time, where a call would cost
-// more than the search. Each returns `end` when nothing is found.
+// are inline, so that the tests and visits they are given are folded into their loops. A search
+// returns `end` when nothing is found.
 namespace quenvar {
 
 namespace byteScanDetail {
@@ -16,12 +16,8 @@ namespace byteScanDetail {
 inline constexpr std::uint64_t topBitOfEachByte = 0x8080808080808080ULL;
 inline constexpr std::uint64_t lowBitOfEachByte = 0x0101010101010101ULL;
 
-// The first byte of a word that a word test marked by its top bit comes first in memory.
+// The first byte of a word, and of the bits gathered from one, comes first in memory.
 static_assert(std::endian::native == std::endian::little, "words are read little-endian");
-
-inline const char* firstMarked(const char* word, std::uint64_t marks) {
-    return word + std::countr_zero(marks) / 8;
-}
 
 inline std::uint64_t loadWord(const char* at) {
     std::uint64_t word;
@@ -29,15 +25,8 @@ inline std::uint64_t loadWord(const char* at) {
     return word;
 }
 
-// Marks the bytes of a word equal to `byte`. Only the lowest mark is exact: a mark may also stand
-// above a matching byte where none matches.
-inline std::uint64_t markEqualBytes(std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (lowBitOfEachByte * byte);
-    return (x - lowBitOfEachByte) & ~x & topBitOfEachByte;
-}
-
 // Marks exactly the bytes of a word equal to `byte`.
-inline std::uint64_t markEqualBytesExactly(std::uint64_t word, unsigned char byte) {
+inline std::uint64_t markEqualBytes(std::uint64_t word, unsigned char byte) {
     constexpr std::uint64_t lowBits = ~topBitOfEachByte;
     const std::uint64_t x = word ^ (lowBitOfEachByte * byte);
     // A byte of x is zero when neither its low bits nor its top bit are set.
@@ -73,7 +62,7 @@ template <typename Marks, typename Matches>
 const char* findFirst(const char* from, const char* end, Marks marks, Matches matches) {
     for (; end - from >= 8; from += 8) {
         const std::uint64_t marked = marks(loadWord(from));
-        if (marked != 0) return firstMarked(from, marked);
+        if (marked != 0) return from + std::countr_zero(marked) / 8;
     }
     while (from != end && !matches(static_cast<unsigned char>(*from))) ++from;
     return from;
@@ -84,17 +73,6 @@ const char* findFirst(const char* from, const char* end, Marks marks, Matches ma
 inline const char* findByte(const char* from, const char* end, unsigned char byte) {
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
     return found ? static_cast<const char*>(found) : end;
-}
-
-// The same, quicker where the byte is likely near: the next 16 bytes are searched a word at a
-// time, without a call, before the library's search takes over.
-inline const char* findByteSoon(const char* from, const char* end, unsigned char byte) {
-    using namespace byteScanDetail;
-    for (int word = 0; word < 2 && end - from >= 8; ++word, from += 8) {
-        const std::uint64_t marks = markEqualBytes(loadWord(from), byte);
-        if (marks != 0) return firstMarked(from, marks);
-    }
-    return findByte(from, end, byte);
 }
 
 inline const char* findByteFromE0(const char* from, const char* end) {

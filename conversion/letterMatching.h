@@ -70,8 +70,9 @@ struct Letter {
     std::size_t length;
 };
 
+// The next byte that may begin a letter.
 inline const char* findLetterCandidate(const char* from, const char* end, TextEncoding encoding) {
-    return encoding == TextEncoding::utf8 ? findByteSoon(from, end, utf8LetterLead)
+    return encoding == TextEncoding::utf8 ? findByte(from, end, utf8LetterLead)
                                           : findByteFromE0(from, end);
 }
 
@@ -93,16 +94,16 @@ void forEachLetter(const char* from, const char* end, TextEncoding encoding, Vis
         const Letter letter = letterAt(at, end, encoding);
         if (letter.row != noRow) visit(at, letter);
     };
+    const auto findCandidate = [encoding](const char* at, const char* last) {
+        return findLetterCandidate(at, last, encoding);
+    };
     if (encoding == TextEncoding::utf8) {
         forEachMarked(
             from, end,
-            [](std::uint64_t word) {
-                return byteScanDetail::markEqualBytesExactly(word, utf8LetterLead);
-            },
-            [](const char* at, const char* last) { return findByte(at, last, utf8LetterLead); },
-            atCandidate);
+            [](std::uint64_t word) { return byteScanDetail::markEqualBytes(word, utf8LetterLead); },
+            findCandidate, atCandidate);
     } else {
-        forEachMarked(from, end, byteScanDetail::markBytesFromE0, findByteFromE0, atCandidate);
+        forEachMarked(from, end, byteScanDetail::markBytesFromE0, findCandidate, atCandidate);
     }
 }
 
@@ -155,8 +156,7 @@ inline int referenceAt(const char* at, const char* end) {
 template <typename Visit>
 void forEachReference(const char* from, const char* end, Visit visit) {
     forEachMarked(
-        from, end,
-        [](std::uint64_t word) { return byteScanDetail::markEqualBytesExactly(word, '&'); },
+        from, end, [](std::uint64_t word) { return byteScanDetail::markEqualBytes(word, '&'); },
         [](const char* at, const char* last) { return findByte(at, last, '&'); },
         [&](const char* at) {
             const int row = referenceAt(at, end);

@@ -92,8 +92,6 @@ const char* skipCommonBlocks(const char* at, const char* end) {
             const std::uint64_t lowBits =
                 ((word & eachByte(0x1E)) + eachByte(0x7F)) & topBitOfEachByte;
             const std::uint64_t overlong = leads & ~threeOrMore & ~lowBits;
-            // A mark may stand above a true E0 or ED, never in a word without one: at worst the
-            // word gets the closer look that such a lead needs anyway.
             const std::uint64_t special =
                 threeOrMore & (markEqualBytes(word, 0xE0) | markEqualBytes(word, 0xED));
             const std::uint64_t expected = (leads << 8) | (threeOrMore << 16) | carry;

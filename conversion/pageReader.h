@@ -13,6 +13,7 @@ namespace quenvar {
 // first time it is read, so that the encoding is chosen from every byte of the page.
 class PageReader {
   public:
+    // `detector` has seen nothing yet.
     PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize);
 
     // The next piece of the page; empty at its end.
@@ -27,7 +28,6 @@ class PageReader {
     EncodingDetector& detector_;
     std::vector<char> buffer_;
     std::uint64_t offset_ = 0;  // of the next byte to read
-    std::uint64_t seen_ = 0;    // the bytes the detector has seen
 };
 
 }  // namespace quenvar

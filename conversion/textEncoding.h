@@ -21,6 +21,8 @@ class EncodingDetector {
     explicit EncodingDetector(TextEncoding undeclared) : undeclared_(undeclared) {}
 
     void feed(std::string_view piece);
+    // How many bytes were fed so far.
+    std::uint64_t fedSize() const { return fed_; }
     // The encoding of every byte fed so far, or why such a page must not be rewritten.
     Result<TextEncoding> encoding() const { return verdict(true); }
     // The same, for a page that goes on after these bytes: a character cut off at their end may

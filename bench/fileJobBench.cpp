@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +29,7 @@
 #include "bench/frenchText.h"
 #include "conversion/fileJob.h"
 #include "conversion/letterTable.h"
+#include "platform/posix/fileIo.h"
 #include "platform/posix/posixFileAccess.h"
 
 namespace {
@@ -74,33 +74,12 @@ class SilentWindow final : public quenvar::WindowServices {
     void closeMainWindow() override {}
 };
 
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-bool syncFolder(const std::string& folder) {
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) return false;
-    const bool synced = ::fsync(directory) == 0;
-    return ::close(directory) == 0 && synced;
-}
-
-std::string folderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
-}
-
 // Puts the sample back on disk, flushed, so that every timed run starts from the same state:
 // the file's pages cached and nothing left to write.
 bool restore(const Sample& sample) {
     const int file = ::open(sample.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) return false;
-    const bool written = writeAll(file, sample.content) && ::fsync(file) == 0;
+    const bool written = quenvar::posix::writeFully(file, sample.content, 0) && ::fsync(file) == 0;
     return ::close(file) == 0 && written;
 }
 
@@ -108,7 +87,7 @@ bool restore(const Sample& sample) {
 // one, filled by copy_file_range without reading the page into memory, flushed, renamed over
 // the old one, and the folder flushed.
 bool copyAndRename(const std::string& path) {
-    const std::string folder = folderOf(path);
+    const std::string folder = quenvar::posix::folderOf(path);
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     std::string temporary = folder + "/.copy-XXXXXX";
@@ -128,7 +107,7 @@ bool copyAndRename(const std::string& path) {
         ::unlink(temporary.c_str());
         return false;
     }
-    return syncFolder(folder);
+    return quenvar::posix::syncFolder(folder);
 }
 
 // sed -i with one rule for each letter, as a user without Quenvar would do it. It does not flush.

@@ -119,8 +119,7 @@ DragOutcome dragAndDrop(QWidget& window, const QMimeData& data, Qt::DropActions 
 }
 
 std::string readFile(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return quenvar::testing::readBytes(path.toStdString());
 }
 
 }  // namespace

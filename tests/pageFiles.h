@@ -70,4 +70,21 @@ inline void expectReadsRegularFilesOnly(FileAccess& files, const TemporaryFolder
     }
 }
 
+// What every file access must do while it replaces a page: the old content stays readable from
+// its first byte, however the new one is written, until the new one takes its place.
+// `whileWriting` runs once some new content is written.
+inline void expectOldContentReadableUntilReplaced(FileAccess& files, const std::string& path,
+                                                  const std::function<void()>& whileWriting = {}) {
+    const std::string old = readBytes(path);
+    Result<std::unique_ptr<PageFile>> page = files.open(path);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(readAll(**page), old);
+    ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+    ASSERT_EQ((*page)->write("NEW"), std::nullopt);
+    EXPECT_EQ(readAll(**page), old);
+    if (whileWriting) whileWriting();
+    ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
+    EXPECT_EQ(readBytes(path), "NEW");
+}
+
 }  // namespace quenvar::testing

@@ -16,7 +16,6 @@
 namespace quenvar {
 namespace {
 
-using testing::readAll;
 using testing::readBytes;
 using testing::reasonOf;
 using testing::rewrite;
@@ -62,14 +61,7 @@ TEST_F(PosixFileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {
         TemporaryFolder here;
         const std::string path = here.write("page.htm", "old text");
         if (inPlace) std::filesystem::create_hard_link(path, here.path() / "other.htm");
-        Result<std::unique_ptr<PageFile>> page = files.open(path);
-        ASSERT_TRUE(page);
-        EXPECT_EQ(readAll(**page), "old text");
-        ASSERT_EQ((*page)->startReplacing(), std::nullopt);
-        ASSERT_EQ((*page)->write("NEW"), std::nullopt);
-        EXPECT_EQ(readAll(**page), "old text");
-        ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
-        EXPECT_EQ(readBytes(path), "NEW");
+        testing::expectOldContentReadableUntilReplaced(files, path);
     }
 }
 

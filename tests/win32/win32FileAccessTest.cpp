@@ -92,15 +92,9 @@ TEST_F(Win32FileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
 
 TEST_F(Win32FileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {
     const std::string path = folder.write("page.htm", "old text");
-    Result<std::unique_ptr<PageFile>> page = files.open(path);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(readAll(**page), "old text");
-    ASSERT_EQ((*page)->startReplacing(), std::nullopt);
-    ASSERT_EQ((*page)->write("NEW"), std::nullopt);
-    EXPECT_EQ(readAll(**page), "old text");
-    EXPECT_EQ(readBytes(path), "old text");
-    ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
-    EXPECT_EQ(readBytes(path), "NEW");
+    // The new content goes to a file of its own until it takes the page's place.
+    testing::expectOldContentReadableUntilReplaced(files, path,
+                                                   [&] { EXPECT_EQ(readBytes(path), "old text"); });
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 

@@ -12,12 +12,7 @@ constexpr off_t step = off_t{8} << 20;
 }  // namespace
 
 WriteBehind::WriteBehind(int descriptor, const std::string& path)
-    : descriptor_(descriptor), flushed_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
-    if (!flushed_.isOpen()) return;
-    // One flush runs at a time; the kernel runs it while this thread goes on.
-    auto ring = std::make_unique<io_uring>();
-    if (::io_uring_queue_init(2, ring.get(), 0) == 0) ring_ = std::move(ring);
-}
+    : descriptor_(descriptor), path_(path) {}
 
 WriteBehind::~WriteBehind() {
     if (!ring_) return;
@@ -32,7 +27,21 @@ void WriteBehind::grewTo(off_t size) {
     if (size - startedUpTo_ < step) return;
     (void)::sync_file_range(descriptor_, startedUpTo_, size - startedUpTo_, SYNC_FILE_RANGE_WRITE);
     startedUpTo_ = size;
-    if (ring_) startFlush();
+    if (canFlush()) startFlush();
+}
+
+// Opens what the flushes need the first time they are: most files never grow that large.
+bool WriteBehind::canFlush() {
+    if (!flushPrepared_) {
+        flushPrepared_ = true;
+        flushed_ = FileDescriptor(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // One flush runs at a time; the kernel runs it while this thread goes on.
+        auto ring = std::make_unique<io_uring>();
+        if (flushed_.isOpen() && ::io_uring_queue_init(2, ring.get(), 0) == 0) {
+            ring_ = std::move(ring);
+        }
+    }
+    return ring_ != nullptr;
 }
 
 // Starts a flush of everything written so far, unless the last one is still running: the next

@@ -30,11 +30,14 @@ class WriteBehind {
     void grewTo(off_t size);
 
   private:
+    bool canFlush();
     void startFlush();
 
     int descriptor_;
+    std::string path_;
     off_t startedUpTo_ = 0;
-    FileDescriptor flushed_;  // the flushes' own description of the file
+    bool flushPrepared_ = false;  // whether canFlush() tried to open what the flushes need
+    FileDescriptor flushed_;      // the flushes' own description of the file
     std::unique_ptr<io_uring> ring_;
     bool flushing_ = false;
 };

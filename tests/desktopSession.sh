@@ -125,6 +125,19 @@ press() {
     xdotool key --clearmodifiers "$2"
 }
 
+# choose_in_dialog DIALOG PATH: types PATH into the open dialog's file name field and accepts it;
+# true once the dialog has closed. A dialog still getting ready can lose keys, so the field is
+# emptied and the path typed again while the dialog stays open, three times at most.
+choose_in_dialog() {
+    for _ in 1 2 3; do
+        press "$1" ctrl+a
+        xdotool type --delay 5 "$2"
+        xdotool key Return
+        is_gone "$1" && return 0
+    done
+    return 1
+}
+
 # client_origin WINDOW: the screen position of the window's client area, as "X Y".
 client_origin() {
     xwininfo -id "$1" |

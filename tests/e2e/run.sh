@@ -139,9 +139,7 @@ point_into "$main" 18 18
 xdotool click 1
 dialog=$(window_titled "Open" "$pid")
 check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool type --delay 5 "$chosen"
-xdotool key Return
+check "a path typed into the dialog closes it" choose_in_dialog "$dialog" "$chosen"
 check "the chosen file's name becomes the title" title_is "$main" "chosen.htm"
 press "$main" alt+u
 done_box=$(window_titled "Quenvar" "$pid")

@@ -127,9 +127,7 @@ check "without a file Alt+U shows nothing" has_no_window "IO Error"
 click_into "$main" 19 19
 dialog=$(window_titled Open)
 check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool type --delay 5 "$(windows_path "$chosen")"
-xdotool key Return
+check "a path typed into the dialog closes it" choose_in_dialog "$dialog" "$(windows_path "$chosen")"
 check "the chosen file's name becomes the title" title_is "$main" chosen.htm
 press "$main" alt+u
 done_box=$(window_titled Quenvar)

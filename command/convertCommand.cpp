@@ -23,13 +23,13 @@ enum ExitStatus { allDone = 0, pagesToChange = 1, failed = 2, bySignal = 128 };
 // Writes the new content of each page of the batch, then puts them all in place together; no page
 // is started once a stop is requested, but those written are finished.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
-                                                     const std::vector<std::string>& paths,
+                                                     const std::vector<PageToConvert>& pages,
                                                      FileAccess& files, const StopRequest& stop) {
-    std::vector<std::optional<PageOutcome>> outcomes(paths.size());
+    std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
     std::vector<std::unique_ptr<PageFile>> written;
-    for (std::size_t i = 0; i < paths.size() && !stop.requested(); ++i) {
-        WrittenPage page = writePage(request, paths[i], files);
+    for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
+        WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
         if (page.written) {
             writtenAt.push_back(i);
             written.push_back(std::move(page.written));
@@ -69,8 +69,8 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
     {
         PageRunner runner(
             arguments.jobs, batchSize,
-            [&](const std::vector<std::string>& paths) {
-                return convertBatch(request, paths, system.files, stop);
+            [&](const std::vector<PageToConvert>& pages) {
+                return convertBatch(request, pages, system.files, stop);
             },
             [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
                 if (outcome) report.page(path, *outcome);
@@ -83,7 +83,7 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
                     runner.addOutcome(std::move(found.path),
                                       {false, PageFailure{Phase::reading, *found.failure}});
                 } else {
-                    runner.add(std::move(found.path));
+                    runner.add({std::move(found.path), found.identity});
                 }
                 return true;
             });

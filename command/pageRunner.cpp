@@ -22,10 +22,10 @@ PageRunner::~PageRunner() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void PageRunner::add(std::string path) { addSlot({std::move(path), std::nullopt, false}, true); }
+void PageRunner::add(PageToConvert page) { addSlot({std::move(page), std::nullopt, false}, true); }
 
 void PageRunner::addOutcome(std::string path, PageOutcome outcome) {
-    addSlot({std::move(path), std::move(outcome), true}, false);
+    addSlot({{std::move(path), std::nullopt}, std::move(outcome), true}, false);
 }
 
 void PageRunner::addSlot(Slot slot, bool queue) {
@@ -62,7 +62,7 @@ void PageRunner::reportDone(std::unique_lock<std::mutex>& lock) {
         slots_.pop_front();
         ++firstSlot_;
         lock.unlock();
-        report_(slot.path, slot.outcome);
+        report_(slot.page.path, slot.outcome);
         lock.lock();
     }
 }
@@ -79,14 +79,14 @@ void PageRunner::work() {
         if (waiting_.empty()) return;
         // The pages given one after the other, as many as are waiting, up to a batch.
         std::vector<std::uint64_t> batch;
-        std::vector<std::string> paths;
+        std::vector<PageToConvert> pages;
         while (!waiting_.empty() && batch.size() < batchSize_) {
             batch.push_back(waiting_.front());
-            paths.push_back(slot(waiting_.front()).path);
+            pages.push_back(slot(waiting_.front()).page);
             waiting_.pop_front();
         }
         lock.unlock();
-        std::vector<std::optional<PageOutcome>> outcomes = convert_(paths);
+        std::vector<std::optional<PageOutcome>> outcomes = convert_(pages);
         lock.lock();
         // A slot stays until it is reported, and it is reported only once done: its place holds.
         for (std::size_t i = 0; i < batch.size(); ++i) {

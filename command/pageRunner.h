@@ -15,6 +15,12 @@
 
 namespace quenvar {
 
+// A page to convert, and the file a walk through folders found at its path, if it did.
+struct PageToConvert {
+    std::string path;
+    std::optional<EntryIdentity> expected;
+};
+
 // Converts pages on several threads and reports what came of each, one at a time, in the order
 // the pages were given, whatever the number of threads. Each thread takes the pages waiting, up
 // to a batch, and converts them together. Reports are made on the thread that gives the pages,
@@ -23,7 +29,7 @@ class PageRunner {
   public:
     // Converts a batch of pages: an outcome for each, or nothing for a page not started.
     using ConvertBatch =
-        std::function<std::vector<std::optional<PageOutcome>>(const std::vector<std::string>&)>;
+        std::function<std::vector<std::optional<PageOutcome>>(const std::vector<PageToConvert>&)>;
     // What came of one page; nothing when it was not started.
     using Report = std::function<void(const std::string& path, const std::optional<PageOutcome>&)>;
 
@@ -37,7 +43,7 @@ class PageRunner {
     PageRunner& operator=(const PageRunner&) = delete;
 
     // Hands a page over; waits while too many are under way, reporting those that end.
-    void add(std::string path);
+    void add(PageToConvert page);
     // Reports an outcome known already (a path the walk could not look into) in its turn.
     void addOutcome(std::string path, PageOutcome outcome);
     // Waits for every page handed over, reporting each.
@@ -45,7 +51,7 @@ class PageRunner {
 
   private:
     struct Slot {
-        std::string path;
+        PageToConvert page;
         std::optional<PageOutcome> outcome;
         bool done = false;
     };

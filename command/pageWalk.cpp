@@ -19,7 +19,7 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
     for (const std::string& path : paths) {
         const Result<EntryInfo> info = tree_.inspect(path, true);
         if (!info) {
-            if (!found({path, info.failure()})) return false;
+            if (!found({path, info.failure(), std::nullopt})) return false;
             continue;
         }
         if (info->kind == EntryKind::folder) {
@@ -28,14 +28,14 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
         }
         // Anything else named is handed over as a page: converting it says what it is.
         if (info->kind == EntryKind::file && seenBefore(*info)) continue;
-        if (!found({path, std::nullopt})) return false;
+        if (!found({path, std::nullopt, std::nullopt})) return false;
     }
     return true;
 }
 
 bool PageWalk::walkFolder(const std::string& folder, const std::function<bool(FoundPage)>& found) {
     Result<std::vector<FolderEntry>> listed = tree_.list(folder);
-    if (!listed) return found({folder, listed.failure()});
+    if (!listed) return found({folder, listed.failure(), std::nullopt});
     std::vector<FolderEntry>& entries = *listed;
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
@@ -49,13 +49,13 @@ bool PageWalk::walkFolder(const std::string& folder, const std::function<bool(Fo
         if (entry.kind != EntryKind::file || !names_.isPage(entry.name)) continue;
         const Result<EntryInfo> info = tree_.inspect(path, false);
         if (!info) {
-            if (!found({path, info.failure()})) return false;
+            if (!found({path, info.failure(), std::nullopt})) return false;
             continue;
         }
         // Replaced by something else since the folder was read.
         if (info->kind != EntryKind::file) continue;
         if (seenBefore(*info)) continue;
-        if (!found({path, std::nullopt})) return false;
+        if (!found({path, std::nullopt, info->identity})) return false;
     }
     return true;
 }

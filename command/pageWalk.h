@@ -11,10 +11,13 @@
 
 namespace quenvar {
 
-// What the walk found: a page to convert, or a path it could not look into and why.
+// What the walk found: a page to convert, or a path it could not look into and why. A page met in
+// a folder comes with the file the walk saw there; one named on the command line, whose links
+// are followed, comes without.
 struct FoundPage {
     std::string path;
     std::optional<Failure> failure;
+    std::optional<EntryIdentity> identity;
 };
 
 // Finds the pages that the paths named on the command line stand for, in a fixed order: the

@@ -148,9 +148,10 @@ class PageWriting {
 
 }  // namespace
 
-WrittenPage writePage(const PageRequest& request, const std::string& path, FileAccess& files) {
+WrittenPage writePage(const PageRequest& request, const std::string& path, FileAccess& files,
+                      const std::optional<EntryIdentity>& expected) {
     try {
-        Result<std::unique_ptr<PageFile>> opened = files.open(path);
+        Result<std::unique_ptr<PageFile>> opened = files.open(path, expected);
         if (!opened) return {failed(Phase::reading, opened.failure()), nullptr};
         return PageWriting(request, std::move(*opened), files).run();
     } catch (const std::bad_alloc&) {

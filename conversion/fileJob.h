@@ -52,8 +52,10 @@ struct WrittenPage {
 // The conversion of one page on disk, in two steps, so that a front-end converting many pages can
 // finish several together: writePage reads the page, converts it and writes the new content;
 // finishPage puts that content in the page's place once it is on disk, and finishPages does so
-// for several pages, letting the disk flush them together.
-WrittenPage writePage(const PageRequest& request, const std::string& path, FileAccess& files);
+// for several pages, letting the disk flush them together. A page found in a walk through folders
+// is opened only if it is still the file `expected` that the walk found (FileAccess::open).
+WrittenPage writePage(const PageRequest& request, const std::string& path, FileAccess& files,
+                      const std::optional<EntryIdentity>& expected = {});
 PageOutcome finishPage(std::unique_ptr<PageFile> written);
 std::vector<PageOutcome> finishPages(std::vector<std::unique_ptr<PageFile>> written,
                                      FileAccess& files);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/entryIdentity.h"
 #include "platform/failure.h"
 
 namespace quenvar {
@@ -45,7 +46,14 @@ class FileAccess {
     virtual ~FileAccess() = default;
 
     // The regular file at `path`, opened for reading; what it is, is checked before any byte is.
-    virtual Result<std::unique_ptr<PageFile>> open(const std::string& path) = 0;
+    // Symbolic links on the way are followed. With `expected`, the file that a walk through
+    // folders found at `path` as a file of its own, the file opened must be that one: another
+    // program may since have put a link elsewhere in the place of the file, or of a folder on the
+    // way, and what it leads to is no page of the walk's (changedMeanwhile).
+    Result<std::unique_ptr<PageFile>> open(const std::string& path,
+                                           const std::optional<EntryIdentity>& expected = {}) {
+        return openFile(path, expected);
+    }
 
     // The encoding of the platform's text files: that of a page that gives no sign of its own.
     virtual TextEncoding platformEncoding() const = 0;
@@ -58,6 +66,11 @@ class FileAccess {
         for (PageFile* page : pages) failures.push_back(page->finishReplacing());
         return failures;
     }
+
+  protected:
+    // What open() does, in each binding.
+    virtual Result<std::unique_ptr<PageFile>> openFile(
+        const std::string& path, const std::optional<EntryIdentity>& expected) = 0;
 };
 
 }  // namespace quenvar

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/entryIdentity.h"
 #include "platform/failure.h"
 
 namespace quenvar {
 
 // What a name in a folder stands for, as far as a walk through folders cares.
 enum class EntryKind { file, folder, link, other };
-
-// One file, however many names lead to it.
-struct EntryIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t file = 0;
-    friend auto operator<=>(const EntryIdentity&, const EntryIdentity&) = default;
-};
 
 struct EntryInfo {
     EntryKind kind;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/fileAccess.h"
+#include "platform/fileTree.h"
 #include "temporaryFolder.h"
 
 namespace quenvar::testing {
@@ -68,6 +69,26 @@ inline void expectReadsRegularFilesOnly(FileAccess& files, const TemporaryFolder
         ASSERT_FALSE(page) << refusal.path;
         EXPECT_EQ(page.failure().reason, refusal.reason) << refusal.path;
     }
+}
+
+// What every file access must do with a page that a walk through the platform's `tree` found: open
+// it while its path leads to the file found, and refuse it, before reading a byte, once the path
+// leads to another file, such as one another program's link leads to.
+inline void expectOpensOnlyTheFileFound(FileAccess& files, const FileTree& tree,
+                                        const TemporaryFolder& folder) {
+    const std::string page = folder.write("page.htm", "page");
+    const std::string other = folder.write("other.htm", "other");
+    const Result<EntryInfo> found = tree.inspect(page, false);
+    const Result<EntryInfo> elsewhere = tree.inspect(other, false);
+    ASSERT_TRUE(found && elsewhere);
+    Result<std::unique_ptr<PageFile>> opened = files.open(page, found->identity);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(readAll(**opened), "page");
+    opened = files.open(page, elsewhere->identity);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.failure().reason, FailureReason::changedMeanwhile);
+    // A path named by the user is taken as it leads.
+    EXPECT_TRUE(files.open(page));
 }
 
 // What every file access must do while it replaces a page: the old content stays readable from

@@ -22,6 +22,10 @@ bool FileIdentity::sameFileAs(const struct stat& info) const {
     return info.st_dev == device && info.st_ino == inode;
 }
 
+EntryIdentity FileIdentity::entry() const {
+    return {static_cast<std::uint64_t>(device), static_cast<std::uint64_t>(inode)};
+}
+
 bool FileIdentity::unchangedIn(const struct stat& info) const {
     return info.st_size == size && info.st_mtim.tv_sec == modified.tv_sec &&
            info.st_mtim.tv_nsec == modified.tv_nsec;

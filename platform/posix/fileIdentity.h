@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/entryIdentity.h"
 #include "platform/failure.h"
 
 namespace quenvar::posix {
@@ -22,6 +23,8 @@ struct FileIdentity {
     static Result<FileIdentity> of(int descriptor);
 
     bool sameFileAs(const struct stat& info) const;
+    // The file as a walk through folders knows it.
+    EntryIdentity entry() const;
     bool unchangedIn(const struct stat& info) const;
 };
 

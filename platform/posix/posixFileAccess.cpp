@@ -228,11 +228,13 @@ std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
     return failures;
 }
 
-Result<std::unique_ptr<PageFile>> PosixFileAccess::open(const std::string& path) {
+Result<std::unique_ptr<PageFile>> PosixFileAccess::openFile(
+    const std::string& path, const std::optional<EntryIdentity>& expected) {
     Result<PageLocation> opened = openPage(path);
     if (!opened) return opened.failure();
     const Result<FileIdentity> read = FileIdentity::of(opened->file.get());
     if (!read) return read.failure();
+    if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
     // The page is read from start to end: the system may read ahead further.
     (void)::posix_fadvise(opened->file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<PageFile>(std::make_unique<PosixPageFile>(std::move(*opened), *read));

@@ -11,11 +11,14 @@ namespace quenvar {
 // one is on disk. Several threads may each convert pages of their own at the same time.
 class PosixFileAccess final : public FileAccess {
   public:
-    Result<std::unique_ptr<PageFile>> open(const std::string& path) override;
     // Every current Linux desktop writes its text in UTF-8.
     TextEncoding platformEncoding() const override { return TextEncoding::utf8; }
     // The pages must come from this file access.
     std::vector<std::optional<Failure>> finishTogether(std::span<PageFile* const> pages) override;
+
+  protected:
+    Result<std::unique_ptr<PageFile>> openFile(
+        const std::string& path, const std::optional<EntryIdentity>& expected) override;
 };
 
 }  // namespace quenvar

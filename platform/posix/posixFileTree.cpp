@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/fileIdentity.h"
 #include "platform/posix/systemFailure.h"
 
 namespace quenvar {
@@ -57,10 +58,8 @@ Result<EntryInfo> PosixFileTree::inspect(const std::string& path, bool followLin
     struct stat info {};
     const int found = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
     if (found != 0) return lastSystemFailure();
-    return EntryInfo{
-        kindOf(info.st_mode),
-        {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-        static_cast<std::uint64_t>(info.st_nlink)};
+    return EntryInfo{kindOf(info.st_mode), posix::FileIdentity::of(info).entry(),
+                     static_cast<std::uint64_t>(info.st_nlink)};
 }
 
 Result<std::vector<FolderEntry>> PosixFileTree::list(const std::string& folder) const {

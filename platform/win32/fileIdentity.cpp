@@ -5,12 +5,20 @@
 
 namespace quenvar::win32 {
 
+FileIdentity FileIdentity::of(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+            information.nFileIndexLow,        information.nFileSizeHigh,
+            information.nFileSizeLow,         information.ftLastWriteTime};
+}
+
 std::optional<FileIdentity> FileIdentity::of(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                        information.nFileIndexLow,        information.nFileSizeHigh,
-                        information.nFileSizeLow,         information.ftLastWriteTime};
+    return of(information);
+}
+
+EntryIdentity FileIdentity::entry() const {
+    return {volume, (std::uint64_t{indexHigh} << 32) | indexLow};
 }
 
 bool FileIdentity::operator==(const FileIdentity& other) const {

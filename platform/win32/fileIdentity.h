@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/entryIdentity.h"
 #include "platform/failure.h"
 
 namespace quenvar::win32 {
@@ -20,8 +21,11 @@ struct FileIdentity {
     DWORD sizeLow;
     FILETIME written;
 
+    static FileIdentity of(const BY_HANDLE_FILE_INFORMATION& information);
     // The identity of the open file `file`; the last error says why not.
     static std::optional<FileIdentity> of(HANDLE file);
+    // The file as a walk through folders knows it.
+    EntryIdentity entry() const;
     bool operator==(const FileIdentity& other) const;
 };
 

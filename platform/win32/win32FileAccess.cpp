@@ -123,7 +123,8 @@ std::optional<Failure> Win32PageFile::startReplacing() {
 
 }  // namespace
 
-Result<std::unique_ptr<PageFile>> Win32FileAccess::open(const std::string& path) {
+Result<std::unique_ptr<PageFile>> Win32FileAccess::openFile(
+    const std::string& path, const std::optional<EntryIdentity>& expected) {
     if (path.empty()) return Failure{FailureReason::missing};
     const std::wstring full = fullPath(widen(path));
     if (full.empty()) return lastSystemFailure();
@@ -143,6 +144,7 @@ Result<std::unique_ptr<PageFile>> Win32FileAccess::open(const std::string& path)
     if (!isRegularFile(file.get())) return Failure{FailureReason::notAFile};
     const std::optional<FileIdentity> read = FileIdentity::of(file.get());
     if (!read) return lastSystemFailure();
+    if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
     return std::unique_ptr<PageFile>(std::make_unique<Win32PageFile>(full, std::move(file), *read));
 }
 

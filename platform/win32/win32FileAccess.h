@@ -11,9 +11,12 @@ namespace quenvar {
 // step leaves the old content and no other file behind.
 class Win32FileAccess final : public FileAccess {
   public:
-    Result<std::unique_ptr<PageFile>> open(const std::string& path) override;
     // The ANSI code page, in which Windows programs write text files by default.
     TextEncoding platformEncoding() const override;
+
+  protected:
+    Result<std::unique_ptr<PageFile>> openFile(
+        const std::string& path, const std::optional<EntryIdentity>& expected) override;
 };
 
 }  // namespace quenvar

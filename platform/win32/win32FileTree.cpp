@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/fileIdentity.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/systemFailure.h"
 #include "platform/win32/wideText.h"
@@ -54,10 +55,8 @@ Result<EntryInfo> Win32FileTree::inspect(const std::string& path, bool followLin
     if (kind == EntryKind::file && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         kind = EntryKind::folder;
     }
-    const EntryIdentity identity{
-        information.dwVolumeSerialNumber,
-        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
-    return EntryInfo{kind, identity, information.nNumberOfLinks};
+    return EntryInfo{kind, win32::FileIdentity::of(information).entry(),
+                     information.nNumberOfLinks};
 }
 
 Result<std::vector<FolderEntry>> Win32FileTree::list(const std::string& folder) const {

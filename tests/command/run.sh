@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# run.sh QUENVAR_CONVERT SIGNAL_SHIM: runs the real quenvar-convert on real sites, as an
-# unprivileged user when started through runUnprivileged.sh: the checks shared with the Windows
-# program, then what only Linux has: a signal that comes while a page is converted, at a chosen
-# step. SIGNAL_SHIM is preloaded for that: it sends the signal when the command opens a file of
-# the name in QUENVAR_SIGNAL_ON_OPENING.
+# run.sh QUENVAR_CONVERT SHIM: runs the real quenvar-convert on real sites, as an unprivileged
+# user when started through runUnprivileged.sh: the checks shared with the Windows program, then
+# what only Linux has: another program acting at a chosen step, through SHIM, preloaded (see
+# anotherProgram.cpp): a signal that comes while a page is converted, and a symbolic link put in
+# the place of a page or of a folder on its way once the walk has found the page.
 set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
 
-command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SIGNAL_SHIM}")
-shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SIGNAL_SHIM}")
+command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SHIM}")
+shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SHIM}")
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 separator=/
@@ -58,5 +58,40 @@ signal_while_converting UPPER.HTM TERM 143 "about UPPER.HTM"
 # A page in a folder that allows no new file, rewritten where it stands.
 signal_while_converting page.htm HUP 129 "about UPPER.HTM" "about team bio.xhtml" \
     "about été.html" "index.htm" "locked page.htm"
+
+# swapped_for_link PAGE ENTRY: once the walk has looked at the page PAGE and found it a page of the
+# site, another user puts a symbolic link to the user's own files outside the site in the place of
+# ENTRY, that page or a folder on its way. The file the link leads to is not converted, nor
+# touched at all; the page fails while reading, with its reason; the other pages are converted.
+swapped_for_link() {
+    local page=$1 entry=$2 folder=$work/swapped-${2//\//-} target before
+    make_site "$folder"
+    # Outside the site, the user's own files, under the names the link leads to.
+    mkdir -p "$folder/private"
+    printf 'mot de passe : \xc3\xa9t\xc3\xa9\n' | tee "$folder/private/index.htm" \
+        >"$folder/private/bio.xhtml"
+    target=$folder/private
+    [ "$entry" = "$page" ] && target=$folder/private/$page
+    before=$(snapshot "$folder/private")
+    cd "$folder" || return
+    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 \
+        QUENVAR_SWAP_AFTER_LOOKING_AT=$(basename "$page") QUENVAR_SWAP="site/$entry" \
+        QUENVAR_SWAP_FOR_LINK_TO="$target" run_convert --to-references --jobs 1 site
+    check "$entry swapped for a link: the swap was made" [ -L "site/$entry" ]
+    check "$entry swapped for a link: exit 2" status_is 2
+    check "$entry swapped for a link: the page fails while reading, with its reason" err_is \
+        "quenvar-convert: error while reading site/$page: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
+    check "$entry swapped for a link: the file it leads to is untouched, its time too" \
+        [ "$(snapshot "$folder/private")" = "$before" ]
+    check "$entry swapped for a link: the page itself is untouched" \
+        cmp -s "site/$entry.before${page#"$entry"}" "$work/pristine/site/$page"
+    check "$entry swapped for a link: the other pages are converted" \
+        bytes_of site/about/UPPER.HTM "$(converted_bytes about/UPPER.HTM)"
+    check "$entry swapped for a link: nothing is left behind" leftovers "$folder"
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+swapped_for_link index.htm index.htm
+swapped_for_link about/team/bio.xhtml about/team
 
 checks_end "quenvar-convert e2e"

@@ -86,13 +86,16 @@ class InterruptedFileAccess final : public FileAccess {
     explicit InterruptedFileAccess(std::function<void()> action, Step step = Step::afterReading)
         : action_(std::move(action)), step_(step) {}
 
-    Result<std::unique_ptr<PageFile>> open(const std::string& path) override {
-        Result<std::unique_ptr<PageFile>> opened = real_.open(path);
+    TextEncoding platformEncoding() const override { return real_.platformEncoding(); }
+
+  protected:
+    Result<std::unique_ptr<PageFile>> openFile(
+        const std::string& path, const std::optional<EntryIdentity>& expected) override {
+        Result<std::unique_ptr<PageFile>> opened = real_.open(path, expected);
         if (!opened) return opened;
         return std::unique_ptr<PageFile>(
             std::make_unique<InterruptedPage>(std::move(*opened), step_, action_));
     }
-    TextEncoding platformEncoding() const override { return real_.platformEncoding(); }
 
   private:
     PosixFileAccess real_;

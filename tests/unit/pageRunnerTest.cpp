@@ -24,18 +24,19 @@ TEST(PageRunner, ReportsInTheOrderGivenWhateverEndsFirst) {
         {
             PageRunner runner(
                 threads, 1,
-                [&](const std::vector<std::string>& paths) {
+                [&](const std::vector<PageToConvert>& pages) {
+                    const std::string& path = pages.front().path;
                     // With one thread the pages come one after the other and none may wait.
-                    if (threads > 1 && paths.front() == "p0") lastDoneSeen.wait();
-                    if (paths.front() == "p3") lastDone.set_value();
-                    return Outcomes(paths.size(), PageOutcome{paths.front() != "p2", {}});
+                    if (threads > 1 && path == "p0") lastDoneSeen.wait();
+                    if (path == "p3") lastDone.set_value();
+                    return Outcomes(pages.size(), PageOutcome{path != "p2", {}});
                 },
                 [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
                     ASSERT_TRUE(outcome);
                     reported.push_back(path + (outcome->changed ? " changed" : " unchanged"));
                 },
                 [] {}, std::chrono::milliseconds(10));
-            for (const std::string& path : given) runner.add(path);
+            for (const std::string& path : given) runner.add({path, std::nullopt});
             runner.finish();
         }
         const std::vector<std::string> expected = {"p0 changed", "p1 changed", "p2 unchanged",
@@ -53,34 +54,41 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
     {
         PageRunner runner(
             1, 3,
-            [&](const std::vector<std::string>& paths) {
-                batches.push_back(paths);
+            [&](const std::vector<PageToConvert>& pages) {
+                // Each page with the file the walk found for it, if it did.
+                std::vector<std::string>& batch = batches.emplace_back();
+                for (const PageToConvert& page : pages) {
+                    batch.push_back(page.expected
+                                        ? page.path + " " + std::to_string(page.expected->device) +
+                                              ":" + std::to_string(page.expected->file)
+                                        : page.path);
+                }
                 if (batches.size() == 1) {
                     started.set_value();
                     released.wait();
                 }
-                Outcomes outcomes(paths.size(), PageOutcome{true, {}});
-                if (paths.back() == "skipped") outcomes.back().reset();
+                Outcomes outcomes(pages.size(), PageOutcome{true, {}});
+                if (pages.back().path == "skipped") outcomes.back().reset();
                 return outcomes;
             },
             [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
                 reported.push_back(outcome ? path : path + " not started");
             },
             [] {}, std::chrono::milliseconds(10));
-        runner.add("a");
+        runner.add({"a", std::nullopt});
         // The thread holds "a" alone until released; meanwhile more pages wait.
         started.get_future().wait();
-        runner.add("b");
+        runner.add({"b", std::nullopt});
         runner.addOutcome(
             "failed", PageOutcome{false, PageFailure{Phase::reading, {FailureReason::missing}}});
-        runner.add("c");
-        runner.add("d");
-        runner.add("skipped");
+        runner.add({"c", EntryIdentity{7, 42}});
+        runner.add({"d", std::nullopt});
+        runner.add({"skipped", std::nullopt});
         release.set_value();
         runner.finish();
     }
     const std::vector<std::vector<std::string>> expectedBatches = {
-        {"a"}, {"b", "c", "d"}, {"skipped"}};
+        {"a"}, {"b", "c 7:42", "d"}, {"skipped"}};
     EXPECT_EQ(batches, expectedBatches);
     const std::vector<std::string> expected = {"a", "b", "failed", "c", "d", "skipped not started"};
     EXPECT_EQ(reported, expected);

@@ -107,6 +107,22 @@ TEST_F(PageWalkTest, TakesTheNamedPathsAsGivenAndEachFileOnce) {
     }
 }
 
+TEST_F(PageWalkTest, GivesAPageMetInAFolderTheFileFoundThereAndANamedOneNone) {
+    std::vector<FoundPage> pages;
+    PageWalk(tree, PageNames({}))
+        .walk({root.file("site/b/deep"), root.file("site/a/linkedPage.htm")}, [&](FoundPage page) {
+            pages.push_back(std::move(page));
+            return true;
+        });
+    ASSERT_EQ(pages.size(), 2u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(root.file("site/b/deep/x.shtml").c_str(), &info), 0);
+    const EntryIdentity found{info.st_dev, info.st_ino};
+    EXPECT_EQ(pages[0].identity, found);
+    // The link is followed when the page is opened, as the user asked.
+    EXPECT_EQ(pages[1].identity, std::nullopt);
+}
+
 TEST_F(PageWalkTest, StopsWhenAsked) {
     std::vector<std::string> pages;
     const bool ended = PageWalk(tree, PageNames({})).walk({root.file("site")}, [&](FoundPage page) {

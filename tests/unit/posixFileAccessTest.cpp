@@ -14,6 +14,7 @@
 #include "asNobody.h"
 #include "pageFiles.h"
 #include "platform/posix/posixFileAccess.h"
+#include "platform/posix/posixFileTree.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -47,6 +48,10 @@ TEST_F(PosixFileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
                                              {folder.path().string(), FailureReason::notAFile},
                                              {"/dev/zero", FailureReason::notAFile},
                                          });
+}
+
+TEST_F(PosixFileAccessTest, OpensAPageFoundInAWalkOnlyWhileItIsTheFileFound) {
+    testing::expectOpensOnlyTheFileFound(files, PosixFileTree(), folder);
 }
 
 TEST_F(PosixFileAccessTest, ReplacesByANewFileAndLeavesNothingBehind) {

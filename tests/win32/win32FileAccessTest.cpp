@@ -13,6 +13,7 @@
 #include "platform/win32/handle.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
+#include "platform/win32/win32FileTree.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -90,6 +91,10 @@ TEST_F(Win32FileAccessTest, ReadsRegularFilesOnlyAndSaysWhyNot) {
             {"NUL", FailureReason::notAFile},
             {"\\\\.\\NUL", FailureReason::notAFile},
         });
+}
+
+TEST_F(Win32FileAccessTest, OpensAPageFoundInAWalkOnlyWhileItIsTheFileFound) {
+    testing::expectOpensOnlyTheFileFound(files, Win32FileTree(), folder);
 }
 
 TEST_F(Win32FileAccessTest, TheOldContentStaysReadableWhileTheNewOneIsWritten) {

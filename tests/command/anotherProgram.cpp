@@ -1,0 +1,128 @@
+// Preloaded into quenvar-convert by the end-to-end test, to act as another program would at a
+// chosen step of the command, and at no other:
+// - QUENVAR_SIGNAL_ON_OPENING=NAME: sends the signal QUENVAR_SIGNAL (TERM, HUP or INT) to the
+//   process the first time it opens a file named NAME, then opens it.
+// - QUENVAR_SWAP_AFTER_LOOKING_AT=NAME, QUENVAR_SWAP=ENTRY, QUENVAR_SWAP_FOR_LINK_TO=TARGET: the
+//   first time the command looks at an entry named NAME without following links (as its walk
+//   does to tell a page), once it has looked, ENTRY (that page, or a folder on its way) and a new
+//   symbolic link to TARGET change places in one step, as another user who may rename entries in
+//   the site's folders can do. What ENTRY was is then at ENTRY.before.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::atomic<bool> signalSent{false};
+std::atomic<bool> swapped{false};
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
+}
+
+bool isChosen(const char* variable, const char* path) {
+    const char* chosen = std::getenv(variable);
+    return chosen != nullptr && path != nullptr && std::strcmp(baseName(path), chosen) == 0;
+}
+
+int chosenSignal() {
+    const char* name = std::getenv("QUENVAR_SIGNAL");
+    if (name == nullptr) return SIGTERM;
+    if (std::strcmp(name, "HUP") == 0) return SIGHUP;
+    if (std::strcmp(name, "INT") == 0) return SIGINT;
+    return SIGTERM;
+}
+
+void signalIfChosen(const char* path) {
+    if (isChosen("QUENVAR_SIGNAL_ON_OPENING", path) && !signalSent.exchange(true)) {
+        ::kill(::getpid(), chosenSignal());
+    }
+}
+
+void swapIfChosen(const char* path, int flags) {
+    if ((flags & AT_SYMLINK_NOFOLLOW) == 0 || !isChosen("QUENVAR_SWAP_AFTER_LOOKING_AT", path)) {
+        return;
+    }
+    const char* entry = std::getenv("QUENVAR_SWAP");
+    const char* target = std::getenv("QUENVAR_SWAP_FOR_LINK_TO");
+    if (entry == nullptr || target == nullptr || swapped.exchange(true)) return;
+    const std::string before = std::string(entry) + ".before";
+    // Should the swap fail, the test sees the entry unchanged and says so.
+    if (::symlink(target, before.c_str()) == 0) {
+        (void)::renameat2(AT_FDCWD, before.c_str(), AT_FDCWD, entry, RENAME_EXCHANGE);
+    }
+}
+
+mode_t modeOf(int flags, va_list arguments) {
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+template <typename Call>
+Call next(const char* name) {
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    signalIfChosen(path);
+    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    signalIfChosen(path);
+    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    signalIfChosen(path);
+    return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    signalIfChosen(path);
+    return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
+}
+
+int lstat(const char* path, struct stat* info) {
+    const int looked = next<int (*)(const char*, struct stat*)>("lstat")(path, info);
+    swapIfChosen(path, AT_SYMLINK_NOFOLLOW);
+    return looked;
+}
+
+int fstatat(int folder, const char* path, struct stat* info, int flags) {
+    const int looked =
+        next<int (*)(int, const char*, struct stat*, int)>("fstatat")(folder, path, info, flags);
+    swapIfChosen(path, flags);
+    return looked;
+}
+}

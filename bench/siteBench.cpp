@@ -1,7 +1,8 @@
 // quenvar-convert on a whole site of real French pages, beside what the simplest tools take for
 // the same site in the same run: a copy of the site made durable (cp -a, then sync), the least
-// that rewriting every page safely costs; sed -i with the fourteen rules through find, which
-// flushes nothing; and grep for the fourteen letters, beside --check. Each run starts from a
+// that rewriting every page safely costs; removing a copy (rm -rf, then sync), which a rewrite
+// pays too, as it gives the old pages' room back; sed -i with the fourteen rules through find,
+// which flushes nothing; and grep for the fourteen letters, beside --check. Each run starts from a
 // fresh copy of the site, written to disk and still in the page cache. Then a table of the
 // times, the ratios, and the command's peak memory.
 //
@@ -143,6 +144,11 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
             ">= 1.6x");
         row("quenvar-convert, a second run", s("secondRun"), s("secondRun") / s("check"), "");
         row("cp -a without sync", s("copy"), s("copy") / s("copyAndSync"), "");
+        row("rm -rf of a copy, then sync", s("removeAndSync"),
+            s("removeAndSync") / s("copyAndSync"), "");
+        row("cp -a + sync, and rm -rf + sync", s("copyAndSync") + s("removeAndSync"), 1, "");
+        row("quenvar-convert, beside copying and removing", s("convert"),
+            s("convert") / (s("copyAndSync") + s("removeAndSync")), "");
         row("quenvar-convert, its flushes made no-ops", s("convertWithoutFlushes"),
             s("convertWithoutFlushes") / s("convert"), "");
         long peak = 0;
@@ -180,13 +186,21 @@ int main(int argc, char** argv) {
     };
     const std::string copy = work + ".copy";
     const std::vector<Measure> measures = {
+        // The copies replace none: the one before is removed untimed.
         {"copyAndSync",
-         "rm -rf " + shellQuoted(copy) + " && cp -a " + shellQuoted(work) + " " +
-             shellQuoted(copy) + " && sync",
-         {0}},
+         "cp -a " + shellQuoted(work) + " " + shellQuoted(copy) + " && sync",
+         {0},
+         "rm -rf " + shellQuoted(copy)},
         {"copy",
-         "rm -rf " + shellQuoted(copy) + " && cp -a " + shellQuoted(work) + " " + shellQuoted(copy),
-         {0}},
+         "cp -a " + shellQuoted(work) + " " + shellQuoted(copy),
+         {0},
+         "rm -rf " + shellQuoted(copy)},
+        // What a rewrite pays beyond the copy: the old pages' room given back to the disk.
+        {"removeAndSync",
+         "rm -rf " + shellQuoted(copy) + " && sync",
+         {0},
+         "rm -rf " + shellQuoted(copy) + " && cp -a " + shellQuoted(work) + " " +
+             shellQuoted(copy)},
         {"convert", converting(""), {0}},
         {"sed", sedCommand(), {0}},
         {"grep", grepCommand(), {0}},

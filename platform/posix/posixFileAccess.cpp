@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 #include "platform/posix/fileDescriptor.h"
 #include "platform/posix/fileIdentity.h"
 #include "platform/posix/fileIo.h"
+#include "platform/posix/flushTogether.h"
 #include "platform/posix/inPlaceRewrite.h"
 #include "platform/posix/metadata.h"
 #include "platform/posix/pageLocation.h"
@@ -69,7 +72,8 @@ class PosixPageFile final : public PageFile {
     }
 
     // The steps of finishReplacing(), for pages finished together: a page rewritten where it
-    // stands is finished by flushReplacement() alone; a new file's folder is left to flush.
+    // stands is finished by flushReplacement() alone; a new file is flushed together with the
+    // others' and told how that went (flushed()), and its folder is left to flush.
     bool replacesWithNewFile() const { return inPlace_ == nullptr; }
     // The new file takes the last of what it keeps of the page.
     std::optional<Failure> completeReplacement() {
@@ -87,6 +91,12 @@ class PosixPageFile final : public PageFile {
     std::optional<Failure> flushReplacement() {
         if (inPlace_) return inPlace_->finish();
         if (auto failed = replacement_->makeDurable()) return giveUp(*failed);
+        return std::nullopt;
+    }
+    // The new file, for a flush made together with other pages'; flushed() takes its outcome.
+    int replacementDescriptor() const { return replacement_->descriptor(); }
+    std::optional<Failure> flushed(int error) {
+        if (error != 0) return giveUp(systemFailure(error));
         return std::nullopt;
     }
     std::optional<Failure> takeName() {
@@ -180,9 +190,9 @@ std::optional<Failure> PosixPageFile::startInPlace() {
 std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
     std::span<PageFile* const> pages) {
     // Step by step for all the pages rather than page by page: every new file is complete and on
-    // its way to the disk before the first is flushed, so that flushing it makes them all durable
-    // in one go; every page has its name before its folder, whose entries each name changes, is
-    // flushed, once.
+    // its way to the disk before any is flushed, and they are flushed together; every page has its
+    // name before its folder, whose entries each name changes, is flushed, once, together with the
+    // other folders.
     std::vector<PosixPageFile*> posixPages;
     for (PageFile* page : pages) posixPages.push_back(static_cast<PosixPageFile*>(page));
     std::vector<std::optional<Failure>> failures(pages.size());
@@ -191,39 +201,57 @@ std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
         failures[i] = posixPages[i]->completeReplacement();
         if (!failures[i]) posixPages[i]->startFlushing();
     }
+    std::vector<std::size_t> newFiles;
+    std::vector<int> descriptors;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (!failures[i]) failures[i] = posixPages[i]->flushReplacement();
+        if (failures[i]) continue;
+        if (!posixPages[i]->replacesWithNewFile()) {
+            failures[i] = posixPages[i]->flushReplacement();
+            continue;
+        }
+        newFiles.push_back(i);
+        descriptors.push_back(posixPages[i]->replacementDescriptor());
     }
+    const std::vector<int> fileErrors = flushTogether(descriptors);
+    for (std::size_t k = 0; k < newFiles.size(); ++k) {
+        failures[newFiles[k]] = posixPages[newFiles[k]]->flushed(fileErrors[k]);
+    }
+
     struct Folder {
-        int descriptor;
-        dev_t device;
-        ino_t inode;
+        FileDescriptor opened;  // for reading, as a flush needs
+        std::optional<FileIdentity> identity;
         std::vector<std::size_t> pages;
     };
     std::vector<Folder> folders;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (failures[i] || !posixPages[i]->replacesWithNewFile()) continue;
+    for (const std::size_t i : newFiles) {
+        if (failures[i]) continue;
         failures[i] = posixPages[i]->takeName();
         if (failures[i]) continue;
         const int folder = posixPages[i]->folder();
-        struct stat info {};
-        if (::fstat(folder, &info) != 0) {
-            // A folder that cannot be told from the others is flushed on its own.
-            if (!syncFolder(folder)) failures[i] = lastSystemFailure();
-            continue;
-        }
-        auto same = std::find_if(folders.begin(), folders.end(), [&](const Folder& known) {
-            return known.device == info.st_dev && known.inode == info.st_ino;
+        // A folder that cannot be told from the others is flushed on its own.
+        std::optional<FileIdentity> identity;
+        if (Result<FileIdentity> known = FileIdentity::of(folder)) identity = *known;
+        auto same = std::find_if(folders.begin(), folders.end(), [&](const Folder& other) {
+            return identity && other.identity && identity->entry() == other.identity->entry();
         });
         if (same == folders.end()) {
-            same = folders.insert(folders.end(), {folder, info.st_dev, info.st_ino, {}});
+            FileDescriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!opened.isOpen()) {
+                failures[i] = lastSystemFailure();
+                continue;
+            }
+            same = folders.insert(folders.end(), {std::move(opened), identity, {}});
         }
         same->pages.push_back(i);
     }
-    for (const Folder& folder : folders) {
-        if (syncFolder(folder.descriptor)) continue;
-        const Failure failure = lastSystemFailure();
-        for (const std::size_t page : folder.pages) failures[page] = failure;
+    descriptors.clear();
+    for (const Folder& folder : folders) descriptors.push_back(folder.opened.get());
+    const std::vector<int> folderErrors = flushTogether(descriptors);
+    for (std::size_t k = 0; k < folders.size(); ++k) {
+        // Some file systems cannot flush a folder; they have nothing more to write.
+        if (folderErrors[k] == 0 || folderErrors[k] == EINVAL) continue;
+        const Failure failure = systemFailure(folderErrors[k]);
+        for (const std::size_t page : folders[k].pages) failures[page] = failure;
     }
     return failures;
 }

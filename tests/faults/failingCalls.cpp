@@ -21,6 +21,7 @@ constexpr std::size_t fewBytes = 3;
 constexpr std::size_t pageBytesBeforeFailing = 4096;
 struct stat armedPage {};
 bool unnamedRefused = false;
+bool fileSystemFlushFails = false;
 std::optional<CallMoment> actionMoment;
 std::function<void()> action;
 
@@ -66,6 +67,10 @@ UnnamedFilesRefused::UnnamedFilesRefused() { unnamedRefused = true; }
 
 UnnamedFilesRefused::~UnnamedFilesRefused() { unnamedRefused = false; }
 
+FileSystemFlushFails::FileSystemFlushFails() { fileSystemFlushFails = true; }
+
+FileSystemFlushFails::~FileSystemFlushFails() { fileSystemFlushFails = false; }
+
 ActionAtCall::ActionAtCall(CallMoment moment, std::function<void()> what) {
     actionMoment = moment;
     action = std::move(what);
@@ -88,6 +93,26 @@ extern "C" int fsync(int descriptor) {
         return -1;
     }
     return real(descriptor);
+}
+
+extern "C" int syncfs(int descriptor) noexcept {
+    static const auto real = quenvar::testing::next<int (*)(int)>("syncfs");
+    if (quenvar::testing::fileSystemFlushFails) {
+        errno = EIO;
+        return -1;
+    }
+    return real(descriptor);
+}
+
+extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count,
+                               unsigned flags) noexcept {
+    static const auto real =
+        quenvar::testing::next<int (*)(int, off64_t, off64_t, unsigned)>("sync_file_range");
+    if (armed == FailingCall::ownWritesFailed && (flags & SYNC_FILE_RANGE_WAIT_BEFORE) != 0) {
+        errno = EIO;
+        return -1;
+    }
+    return real(descriptor, offset, count, flags);
 }
 
 extern "C" int openat(int folder, const char* path, int flags, ...) {

@@ -6,12 +6,13 @@
 namespace quenvar::testing {
 
 // System calls of the rewrite that this test program can make fail on purpose. The program
-// defines its own fsync, renameat and pwrite, which pass every call on to the C library unless a
-// failure is armed.
+// defines its own fsync, syncfs, sync_file_range, renameat and pwrite, which pass every call on
+// to the C library unless a failure is armed.
 enum class FailingCall {
     none,
     fileSync,            // fsync of a file fails with EIO
     folderSync,          // fsync of a folder fails with EIO
+    ownWritesFailed,     // waiting for a file's writes under way reports EIO, as after a failed one
     rename,              // renameat fails with EIO
     writePartWay,        // the first pwrite writes a few bytes, every later one fails with ENOSPC
     shortWrites,         // every pwrite writes at most a few bytes
@@ -37,6 +38,16 @@ class UnnamedFilesRefused {
     ~UnnamedFilesRefused();
     UnnamedFilesRefused(const UnnamedFilesRefused&) = delete;
     UnnamedFilesRefused& operator=(const UnnamedFilesRefused&) = delete;
+};
+
+// While it lives, a flush of a whole file system fails with EIO, as it does when any write to it
+// failed, whichever program's it was.
+class FileSystemFlushFails {
+  public:
+    FileSystemFlushFails();
+    ~FileSystemFlushFails();
+    FileSystemFlushFails(const FileSystemFlushFails&) = delete;
+    FileSystemFlushFails& operator=(const FileSystemFlushFails&) = delete;
 };
 
 // The moments, at a system call of the rewrite, where a test acts as another program would.

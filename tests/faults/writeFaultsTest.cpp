@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "asNobody.h"
+#include "conversion/fileJob.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"
@@ -32,6 +33,7 @@ using testing::ArmedFailure;
 using testing::CallMoment;
 using testing::FailingCall;
 using testing::FakeWindowServices;
+using testing::FileSystemFlushFails;
 using testing::readBytes;
 using testing::TemporaryFolder;
 using testing::UnnamedFilesRefused;
@@ -387,6 +389,67 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
 // A program ended while it writes a new page leaves the old one and nothing else: killed, because
 // the new file has no name yet; ended by a signal that reaches a thread that lets it through,
 // because the handler set up at the start removes the new file where it has a name.
+// Pages finished together are made durable by one flush of their file system. Where that flush
+// fails, each page is flushed on its own: a page fails only where its own flush, or one of its own
+// writes, did, and is then as it was, with nothing left beside it. A folder whose flush fails
+// holds the new pages, but that they stay is not known.
+TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
+    struct Case {
+        const char* what;
+        bool fileSystemFlushFails;
+        FailingCall call;
+        bool failed;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"nothing fails", false, FailingCall::none, false, true},
+        {"the file system's flush fails for another program's write", true, FailingCall::none,
+         false, true},
+        {"one of the new files' own writes failed", false, FailingCall::ownWritesFailed, true,
+         false},
+        {"the file system's flush fails, and so does each new file's", true, FailingCall::fileSync,
+         true, false},
+        {"the file system's flush fails, and so does each folder's", true, FailingCall::folderSync,
+         true, true},
+    };
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 3> pages = {{
+        {"a.htm", "\xE0"},
+        {"sub/b.htm", "\xE9"},
+        {"c.htm", "\xF4"},
+    }};
+    for (const Case& scene : cases) {
+        SCOPED_TRACE(scene.what);
+        TemporaryFolder folder;
+        std::filesystem::create_directory(folder.path() / "sub");
+        PosixFileAccess files;
+        std::vector<std::unique_ptr<PageFile>> written;
+        for (const auto& [name, bytes] : pages) {
+            written.push_back(
+                writePage({toReferences, Rewriting::onlyChanges}, folder.write(name, bytes), files)
+                    .written);
+            ASSERT_TRUE(written.back());
+        }
+        std::optional<FileSystemFlushFails> fileSystem;
+        if (scene.fileSystemFlushFails) fileSystem.emplace();
+        const ArmedFailure armed(scene.call);
+        const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
+
+        ASSERT_EQ(outcomes.size(), pages.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(pages[i].first);
+            EXPECT_EQ(outcomes[i].failure.has_value(), scene.failed);
+            if (outcomes[i].failure) {
+                EXPECT_EQ(outcomes[i].failure->phase, Phase::writing);
+                EXPECT_EQ(outcomes[i].failure->failure.reason, FailureReason::inputOutput);
+            }
+            const std::string now = readBytes(folder.file(pages[i].first));
+            EXPECT_EQ(now == pages[i].second, !scene.converted);
+        }
+        EXPECT_EQ(folder.names(), (Names{"a.htm", "c.htm", "sub"}));
+        EXPECT_EQ(TemporaryFolder::namesIn(folder.path() / "sub"), Names{"b.htm"});
+    }
+}
+
 TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
     struct Ending {
         const char* name;

@@ -104,8 +104,7 @@ extern "C" int syncfs(int descriptor) noexcept {
     return real(descriptor);
 }
 
-extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count,
-                               unsigned flags) noexcept {
+extern "C" int sync_file_range(int descriptor, off64_t offset, off64_t count, unsigned flags) {
     static const auto real =
         quenvar::testing::next<int (*)(int, off64_t, off64_t, unsigned)>("sync_file_range");
     if (armed == FailingCall::ownWritesFailed && (flags & SYNC_FILE_RANGE_WAIT_BEFORE) != 0) {

@@ -85,11 +85,19 @@ bool copyContent(int from, int to, off_t size) {
     return true;
 }
 
-bool syncFolder(int folder) {
-    FileDescriptor directory(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.isOpen()) return false;
+FileDescriptor folderToFlush(int folder) {
+    return FileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool folderFlushed(int error) {
     // Some file systems cannot sync a folder; they have nothing more to write.
-    return ::fsync(directory.get()) == 0 || errno == EINVAL;
+    return error == 0 || error == EINVAL;
+}
+
+bool syncFolder(int folder) {
+    const FileDescriptor directory = folderToFlush(folder);
+    if (!directory.isOpen()) return false;
+    return folderFlushed(::fsync(directory.get()) == 0 ? 0 : errno);
 }
 
 std::string makeUnderNewName(std::string_view prefix,

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/fileDescriptor.h"
+
 // The plain steps the file access takes on files and folders: reads and writes that check every
 // byte, folder flushes, and new files of the program's own.
 namespace quenvar::posix {
@@ -19,6 +21,12 @@ bool writeFully(int descriptor, std::string_view bytes, off_t offset);
 // Copies the first `size` bytes of `from` to the start of `to`, through a small buffer.
 bool copyContent(int from, int to, off_t size);
 
+// The open folder `folder` once more, opened so that it can be flushed, which a folder held only
+// to reach its entries through cannot be.
+FileDescriptor folderToFlush(int folder);
+// Whether a folder's flush that ended with the error number `error` (0 for none) left its entries
+// on disk.
+bool folderFlushed(int error);
 // Flushes the entries of the open folder `folder` to disk.
 bool syncFolder(int folder);
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "platform/posix/fileDescriptor.h"
@@ -72,7 +71,7 @@ class PosixPageFile final : public PageFile {
     }
 
     // The steps of finishReplacing(), for pages finished together: a page rewritten where it
-    // stands is finished by flushReplacement() alone; a new file is flushed together with the
+    // stands is finished by finishReplacing() itself; a new file is flushed together with the
     // others' and told how that went (flushed()), and its folder is left to flush.
     bool replacesWithNewFile() const { return inPlace_ == nullptr; }
     // The new file takes the last of what it keeps of the page.
@@ -89,7 +88,6 @@ class PosixPageFile final : public PageFile {
         (void)::sync_file_range(replacement_->descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     std::optional<Failure> flushReplacement() {
-        if (inPlace_) return inPlace_->finish();
         if (auto failed = replacement_->makeDurable()) return giveUp(*failed);
         return std::nullopt;
     }
@@ -206,7 +204,7 @@ std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (failures[i]) continue;
         if (!posixPages[i]->replacesWithNewFile()) {
-            failures[i] = posixPages[i]->flushReplacement();
+            failures[i] = posixPages[i]->finishReplacing();
             continue;
         }
         newFiles.push_back(i);
@@ -235,7 +233,7 @@ std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
             return identity && other.identity && identity->entry() == other.identity->entry();
         });
         if (same == folders.end()) {
-            FileDescriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            FileDescriptor opened = folderToFlush(folder);
             if (!opened.isOpen()) {
                 failures[i] = lastSystemFailure();
                 continue;
@@ -248,8 +246,7 @@ std::vector<std::optional<Failure>> PosixFileAccess::finishTogether(
     for (const Folder& folder : folders) descriptors.push_back(folder.opened.get());
     const std::vector<int> folderErrors = flushTogether(descriptors);
     for (std::size_t k = 0; k < folders.size(); ++k) {
-        // Some file systems cannot flush a folder; they have nothing more to write.
-        if (folderErrors[k] == 0 || folderErrors[k] == EINVAL) continue;
+        if (folderFlushed(folderErrors[k])) continue;
         const Failure failure = systemFailure(folderErrors[k]);
         for (const std::size_t page : folders[k].pages) failures[page] = failure;
     }

@@ -63,14 +63,9 @@ Result<EntryInfo> PosixFileTree::inspect(const std::string& path, bool followLin
 }
 
 Result<std::vector<FolderEntry>> PosixFileTree::list(const std::string& folder) const {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return lastSystemFailure();
-    const FolderListing listing{::fdopendir(descriptor)};
-    if (listing.folder == nullptr) {
-        const Failure failure = lastSystemFailure();
-        ::close(descriptor);
-        return failure;
-    }
+    const FolderListing listing{::opendir(folder.c_str())};
+    if (listing.folder == nullptr) return lastSystemFailure();
+    const int descriptor = ::dirfd(listing.folder);
     std::vector<FolderEntry> entries;
     for (;;) {
         errno = 0;

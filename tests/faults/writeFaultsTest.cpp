@@ -133,10 +133,10 @@ std::string largePage() {
     return text;
 }
 
-// What a conversion run as the program runs it showed, and how its process ended.
 // The text and reason of each message shown.
 using Messages = std::vector<std::pair<std::string, std::string>>;
 
+// What a conversion run as the program runs it showed, and how its process ended.
 struct ProgramRun {
     Messages messages;
     int endedBy = 0;  // the signal that ended the process, 0 when it ended by itself
@@ -386,9 +386,6 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
     }
 }
 
-// A program ended while it writes a new page leaves the old one and nothing else: killed, because
-// the new file has no name yet; ended by a signal that reaches a thread that lets it through,
-// because the handler set up at the start removes the new file where it has a name.
 // Pages finished together are made durable by one flush of their file system. Where that flush
 // fails, each page is flushed on its own: a page fails only where its own flush, or one of its own
 // writes, did, and is then as it was, with nothing left beside it. A folder whose flush fails
@@ -450,6 +447,9 @@ TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
     }
 }
 
+// A program ended while it writes a new page leaves the old one and nothing else: killed, because
+// the new file has no name yet; ended by a signal that reaches a thread that lets it through,
+// because the handler set up at the start removes the new file where it has a name.
 TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
     struct Ending {
         const char* name;

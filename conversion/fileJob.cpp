@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
-// The page is read and written in pieces of this size, so that the memory a page needs does not
-// grow with the page.
-constexpr std::size_t pieceSize = std::size_t{256} << 10;
-
 PageOutcome failed(Phase phase, Failure failure) {
     return {false, PageFailure{phase, std::move(failure)}};
 }
@@ -33,7 +29,7 @@ class PageWriting {
         : request_(request),
           page_(std::move(page)),
           detector_(files.platformEncoding()),
-          reader_(*page_, detector_, pieceSize) {}
+          reader_(*page_, detector_, pagePieceSize) {}
 
     WrittenPage run() {
         try {

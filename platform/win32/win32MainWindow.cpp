@@ -203,7 +203,7 @@ bool Win32MainWindow::onCreate() {
         PictureButton& faces = pictures_[index];
         const layout::Box box = boxes[index];
         if (!faces.visible.create(window_, pixels(box.left, box.top, box.width, box.height),
-                                  nullptr, texts[index])) {
+                                  texts[index])) {
             return false;
         }
         addTooltip(tooltips, faces.visible.handle(),

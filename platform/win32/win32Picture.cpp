@@ -43,8 +43,7 @@ bool Win32Picture::registerClass(HINSTANCE instance) {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-bool Win32Picture::create(HWND parent, const RECT& box, HBITMAP face, windowTexts::PictureText text) {
-    face_ = face;
+bool Win32Picture::create(HWND parent, const RECT& box, windowTexts::PictureText text) {
     text_ = text;
     const std::wstring name = widen(text.name);
     window_ = CreateWindowExW(

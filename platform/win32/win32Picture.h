@@ -33,7 +33,7 @@ class Win32Picture {
 
     // Creates the picture as a child of `parent` at `box`, in pixels, described by `text` for
     // those who cannot see it.
-    bool create(HWND parent, const RECT& box, HBITMAP face, windowTexts::PictureText text);
+    bool create(HWND parent, const RECT& box, windowTexts::PictureText text);
     HWND handle() const { return window_; }
     void setEvents(Events events) { events_ = std::move(events); }
     // Shows `face` at once.

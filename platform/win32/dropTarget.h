@@ -47,7 +47,8 @@ class DropTarget final : public IDropTarget {
 
     LONG references_ = 1;
     FrmMain& logic_;
-    // What is being dragged over the window, read once as it comes in.
+    // What is being dragged over the window, read as it comes in, and read again from the data
+    // the drop itself hands over.
     std::vector<DraggedItem> items_;
 };
 #pragma GCC diagnostic pop

@@ -20,11 +20,15 @@ using namespace win32;
 // ReadFile takes a 32-bit count.
 constexpr std::size_t largestRead = std::size_t{1} << 30;
 
-// True for a file on disk; false for a folder, a device such as NUL, or a pipe.
-bool isRegularFile(HANDLE file) {
+// The identity of the file `file` reads, when it is a file on disk; nothing for a folder, a device
+// such as NUL, or a pipe, or when the system cannot tell what it is.
+std::optional<FileIdentity> regularFileIdentity(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity::of(information);
 }
 
 // The path of the file an open handle reads, symbolic links followed, so that a link stays a
@@ -141,9 +145,8 @@ Result<std::unique_ptr<PageFile>> Win32FileAccess::openFile(
         }
         return systemFailure(error);
     }
-    if (!isRegularFile(file.get())) return Failure{FailureReason::notAFile};
-    const std::optional<FileIdentity> read = FileIdentity::of(file.get());
-    if (!read) return lastSystemFailure();
+    const std::optional<FileIdentity> read = regularFileIdentity(file.get());
+    if (!read) return Failure{FailureReason::notAFile};
     if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
     return std::unique_ptr<PageFile>(std::make_unique<Win32PageFile>(full, std::move(file), *read));
 }

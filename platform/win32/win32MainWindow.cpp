@@ -190,8 +190,9 @@ LRESULT Win32MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// The controls are made without a size: scaleTo, the last step here, places every one for the
+// window's DPI.
 bool Win32MainWindow::onCreate() {
-    const std::array<layout::Box, 2> boxes = {layout::imgOpen, layout::imgQuit};
     const std::array<windowTexts::PictureText, 2> texts = {windowTexts::imgOpenText,
                                                            windowTexts::imgQuitText};
     const HWND tooltips =
@@ -201,28 +202,17 @@ bool Win32MainWindow::onCreate() {
     for (const Picture picture : allPictures) {
         const auto index = static_cast<std::size_t>(picture);
         PictureButton& faces = pictures_[index];
-        const layout::Box box = boxes[index];
-        if (!faces.visible.create(window_, pixels(box.left, box.top, box.width, box.height),
-                                  nullptr, texts[index])) {
-            return false;
-        }
+        if (!faces.visible.create(window_, texts[index])) return false;
         addTooltip(tooltips, faces.visible.handle(),
                    widen(texts[index].name) + L" (" + widen(texts[index].key) + L")");
     }
     // Created in tab order.
-    btnUnicode_ =
-        createButton(btnUnicodeId, windowTexts::btnUnicodeCaption, layout::btnUnicode.left,
-                     layout::btnUnicode.top, layout::btnUnicode.width, layout::btnUnicode.height);
-    btnAccent_ =
-        createButton(btnAccentId, windowTexts::btnAccentCaption, layout::btnAccent.left,
-                     layout::btnAccent.top, layout::btnAccent.width, layout::btnAccent.height);
+    btnUnicode_ = createButton(btnUnicodeId, windowTexts::btnUnicodeCaption);
+    btnAccent_ = createButton(btnAccentId, windowTexts::btnAccentCaption);
 
     const std::wstring text = widen(windowTexts::label1Text);
-    const RECT box = pixels(layout::label1.left, layout::label1.top, layout::label1.width,
-                            layout::label1.height);
-    label1_ = CreateWindowExW(0, WC_STATICW, text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                              box.left, box.top, box.right - box.left, box.bottom - box.top,
-                              window_, nullptr, instance_, nullptr);
+    label1_ = CreateWindowExW(0, WC_STATICW, text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0,
+                              0, 0, 0, window_, nullptr, instance_, nullptr);
     if (btnUnicode_ == nullptr || btnAccent_ == nullptr || label1_ == nullptr) return false;
     return scaleTo(win32::windowDpi(window_));
 }
@@ -309,16 +299,12 @@ void Win32MainWindow::placeControls() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND Win32MainWindow::createButton(int id, std::string_view caption, int left, int top, int width,
-                                   int height) {
+HWND Win32MainWindow::createButton(int id, std::string_view caption) {
     const std::wstring text = widen(caption);
-    const RECT box = pixels(left, top, width, height);
-    const HWND created =
-        CreateWindowExW(0, WC_BUTTONW, text.c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, box.left,
-                        box.top, box.right - box.left, box.bottom - box.top, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    return created;
+    return CreateWindowExW(0, WC_BUTTONW, text.c_str(),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 0,
+                           0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           instance_, nullptr);
 }
 
 RECT Win32MainWindow::pixels(int left, int top, int width, int height) const {

@@ -67,7 +67,7 @@ class Win32MainWindow final : public WindowServices {
     void onActivate(WORD state);
     void onSetFocus();
 
-    HWND createButton(int id, std::string_view caption, int left, int top, int width, int height);
+    HWND createButton(int id, std::string_view caption);
     RECT pixels(int left, int top, int width, int height) const;
     PictureButton& button(Picture picture);
     const PictureButton& button(Picture picture) const;

@@ -43,13 +43,11 @@ bool Win32Picture::registerClass(HINSTANCE instance) {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-bool Win32Picture::create(HWND parent, const RECT& box, HBITMAP face, windowTexts::PictureText text) {
-    face_ = face;
+bool Win32Picture::create(HWND parent, windowTexts::PictureText text) {
     text_ = text;
     const std::wstring name = widen(text.name);
     window_ = CreateWindowExW(
-        0, className, name.c_str(), WS_CHILD | WS_VISIBLE, box.left, box.top, box.right - box.left,
-        box.bottom - box.top, parent, nullptr,
+        0, className, name.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
     return window_ != nullptr;
 }

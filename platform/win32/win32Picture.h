@@ -31,9 +31,9 @@ class Win32Picture {
 
     static bool registerClass(HINSTANCE instance);
 
-    // Creates the picture as a child of `parent` at `box`, in pixels, described by `text` for
-    // those who cannot see it.
-    bool create(HWND parent, const RECT& box, HBITMAP face, windowTexts::PictureText text);
+    // Creates the picture as a child of `parent`, described by `text` for those who cannot see it,
+    // with no size until its parent places it.
+    bool create(HWND parent, windowTexts::PictureText text);
     HWND handle() const { return window_; }
     void setEvents(Events events) { events_ = std::move(events); }
     // Shows `face` at once.

@@ -34,9 +34,8 @@ printed() {
 }
 
 session_start || exit 1
-# Without the .NET and HTML engines, which Wine would offer to download. Every program of the
-# prefix ends before the next starts, so that each reads the new DPI.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+# Every program of the prefix ends before the next starts, so that each reads the new DPI.
+"$(dirname "$0")/winePrefix.sh" create "$WINEPREFIX" >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wine_session_end
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# winePrefix.sh create|remove PREFIX: makes the fresh Wine prefix that one test run shares, or
-# stops every program in it and removes it.
+# winePrefix.sh create|remove PREFIX: makes a fresh Wine prefix, the one a test run shares or a
+# test's own, or stops every program in it and removes it.
 set -euo pipefail
 action=$1
 export WINEPREFIX=$2 WINEDEBUG=-all LANG=C.UTF-8

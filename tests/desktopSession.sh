@@ -239,6 +239,10 @@ frame_of() {
 ends_within_5s() {
     for _ in $(seq 50); do
         kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
+        sleep 0.1
+    done
+    return 1
+}
 
 # ended_by_within_5s SIGNAL PID: true when the process, a child of this shell, is ended within 5 s
 # by SIGNAL, named as kill names it (TERM).
@@ -250,10 +254,6 @@ ended_by_within_5s() {
             [ "$status" -eq $((128 + $(kill -l "$1"))) ]
             return
         fi
-        sleep 0.1
-    done
-    return 1
-}
         sleep 0.1
     done
     return 1

@@ -14,6 +14,7 @@
 
 #include "bench/frenchText.h"
 #include "conversion/convertText.h"
+#include "conversion/fileJob.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
 #include "conversion/textEncoding.h"
@@ -129,16 +130,15 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
 // The conversion as the file job makes it: piece by piece, into memory that is reused.
 void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
                      TextEncoding encoding) {
-    constexpr std::size_t pieceSize = std::size_t{256} << 10;
     const std::string& text = input();
     std::string scratch;
     std::size_t outSize = 0;
     for (auto _ : state) {
         quenvar::PieceConverter converter(mode, encoding);
         outSize = 0;
-        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
-            const std::string_view out =
-                converter.convert(std::string_view(text).substr(at, pieceSize), scratch);
+        for (std::size_t at = 0; at < text.size(); at += quenvar::pagePieceSize) {
+            const std::string_view out = converter.convert(
+                std::string_view(text).substr(at, quenvar::pagePieceSize), scratch);
             benchmark::DoNotOptimize(out.data());
             outSize += out.size();
         }
@@ -150,12 +150,11 @@ void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
 
 // The encoding chosen from every byte of a page, piece by piece, as the file job does.
 void chooseEncoding(benchmark::State& state, Input input) {
-    constexpr std::size_t pieceSize = std::size_t{256} << 10;
     const std::string& text = input();
     for (auto _ : state) {
         quenvar::EncodingDetector detector(TextEncoding::utf8);
-        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
-            detector.feed(std::string_view(text).substr(at, pieceSize));
+        for (std::size_t at = 0; at < text.size(); at += quenvar::pagePieceSize) {
+            detector.feed(std::string_view(text).substr(at, quenvar::pagePieceSize));
         }
         benchmark::DoNotOptimize(detector.encoding());
     }

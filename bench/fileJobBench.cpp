@@ -23,12 +23,11 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/frenchText.h"
+#include "bench/sedRules.h"
 #include "conversion/fileJob.h"
-#include "conversion/letterTable.h"
 #include "conversion/reasonText.h"
 #include "platform/posix/fileDescriptor.h"
 #include "platform/posix/fileIo.h"
@@ -99,14 +98,7 @@ bool copyAndRename(const std::string& path) {
 
 // sed -i with one rule for each letter, as a user without Quenvar would do it. It does not flush.
 std::string sedCommand(const std::string& path) {
-    std::string command = "LC_ALL=C sed -i";
-    for (std::size_t row = 0; row < quenvar::letterCount; ++row) {
-        const char32_t letter = quenvar::accents[row];
-        const std::string utf8 = {static_cast<char>(0xC0 | (letter >> 6)),
-                                  static_cast<char>(0x80 | (letter & 0x3F))};
-        command += " -e 's/" + utf8 + "/\\&" + std::string(quenvar::entities[row]) + ";/g'";
-    }
-    return command + " '" + path + "'";
+    return "LC_ALL=C sed -i" + quenvar::bench::sedRules() + " '" + path + "'";
 }
 
 void setBytes(benchmark::State& state, const Sample& sample) {

@@ -16,12 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/sedRules.h"
 #include "conversion/letterTable.h"
 
 namespace {
@@ -63,25 +63,15 @@ bool freshCopy() {
         .succeeded;
 }
 
-// The fourteen letters in UTF-8, and sed's rules for them.
-std::string utf8Letter(std::size_t row) {
-    const char32_t letter = quenvar::accents[row];
-    return {static_cast<char>(0xC0 | (letter >> 6)), static_cast<char>(0x80 | (letter & 0x3F))};
-}
-
 std::string sedCommand() {
-    std::string command = "find " + shellQuoted(work) + " -name '*.htm*' -exec env LC_ALL=C sed -i";
-    for (std::size_t row = 0; row < quenvar::letterCount; ++row) {
-        command +=
-            " -e 's/" + utf8Letter(row) + "/\\&" + std::string(quenvar::entities[row]) + ";/g'";
-    }
-    return command + " {} +";
+    return "find " + shellQuoted(work) + " -name '*.htm*' -exec env LC_ALL=C sed -i" +
+           quenvar::bench::sedRules() + " {} +";
 }
 
 std::string grepCommand() {
     std::string letters;
     for (std::size_t row = 0; row < quenvar::letterCount; ++row) {
-        letters += (row == 0 ? "" : "|") + utf8Letter(row);
+        letters += (row == 0 ? "" : "|") + quenvar::bench::utf8Letter(row);
     }
     return "LC_ALL=C grep -rlE '" + letters + "' " + shellQuoted(work) + " >/dev/null";
 }

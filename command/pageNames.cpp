@@ -1,5 +1,6 @@
 #include "command/pageNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -98,21 +99,17 @@ bool matches(const std::u32string& glob, const std::u32string& name) {
 
 }  // namespace
 
-bool matchesGlob(std::string_view glob, std::string_view name) {
-    return matches(characters(glob), characters(name));
+PageNames::PageNames(const std::vector<std::string>& globs) {
+    if (globs.empty()) {
+        for (const std::string_view glob : pageGlobs) globs_.push_back(characters(glob));
+    }
+    for (const std::string& glob : globs) globs_.push_back(characters(glob));
 }
 
 bool PageNames::isPage(std::string_view name) const {
-    if (globs_.empty()) {
-        for (const std::string_view glob : pageGlobs) {
-            if (matchesGlob(glob, name)) return true;
-        }
-        return false;
-    }
-    for (const std::string& glob : globs_) {
-        if (matchesGlob(glob, name)) return true;
-    }
-    return false;
+    const std::u32string decoded = characters(name);
+    return std::any_of(globs_.begin(), globs_.end(),
+                       [&](const std::u32string& glob) { return matches(glob, decoded); });
 }
 
 }  // namespace quenvar

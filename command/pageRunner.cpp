@@ -22,13 +22,15 @@ PageRunner::~PageRunner() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void PageRunner::add(PageToConvert page) { addSlot({std::move(page), std::nullopt, false}, true); }
+void PageRunner::add(PageToConvert page) { addSlot({std::move(page), std::nullopt, false}); }
 
 void PageRunner::addOutcome(std::string path, PageOutcome outcome) {
-    addSlot({{std::move(path), std::nullopt}, std::move(outcome), true}, false);
+    addSlot({{std::move(path), std::nullopt}, std::move(outcome), true});
 }
 
-void PageRunner::addSlot(Slot slot, bool queue) {
+void PageRunner::addSlot(Slot slot) {
+    // A page still to convert waits for a thread; an outcome known already waits for its turn.
+    const bool queue = !slot.done;
     std::unique_lock lock(mutex_);
     reportDone(lock);
     while (slots_.size() >= window_) {

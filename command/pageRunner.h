@@ -56,7 +56,7 @@ class PageRunner {
         bool done = false;
     };
 
-    void addSlot(Slot slot, bool queue);
+    void addSlot(Slot slot);
     // The slot of the page given as `number`, which is not reported yet.
     Slot& slot(std::uint64_t number);
     void work();

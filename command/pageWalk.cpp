@@ -5,13 +5,17 @@
 #include "pathSeparator.h"
 
 namespace quenvar {
+namespace {
 
+// `name` in `folder`, as a path that starts as the folder's was given.
 std::string pathIn(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     // A folder given with its separator ("site/", or "/") keeps it, without a second one.
     if (folder.back() == '/' || folder.back() == pathSeparator) return folder + name;
     return folder + pathSeparator + name;
 }
+
+}  // namespace
 
 bool PageWalk::walk(const std::vector<std::string>& paths,
                     const std::function<bool(FoundPage)>& found) {

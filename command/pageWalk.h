@@ -46,7 +46,4 @@ class PageWalk {
     std::set<EntryIdentity> seen_;
 };
 
-// `name` in `folder`, as a path that starts as the folder's was given.
-std::string pathIn(const std::string& folder, const std::string& name);
-
 }  // namespace quenvar

@@ -12,19 +12,9 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
-// The page is read and written in pieces of this size, so that the memory a page needs does not
-// grow with the page.
-constexpr std::size_t pieceSize = std::size_t{256} << 10;
-
 PageOutcome failed(Phase phase, Failure failure) {
     return {false, PageFailure{phase, std::move(failure)}};
 }
-
-// The encoding of a page read whole, and whether converting it changes any byte.
-struct Survey {
-    TextEncoding encoding;
-    bool changes;
-};
 
 // One page from its opening to its new content written.
 class PageWriting {
@@ -33,7 +23,7 @@ class PageWriting {
         : request_(request),
           page_(std::move(page)),
           detector_(files.platformEncoding()),
-          reader_(*page_, detector_, pieceSize) {}
+          reader_(*page_, detector_, pagePieceSize) {}
 
     WrittenPage run() {
         try {
@@ -49,32 +39,36 @@ class PageWriting {
   private:
     // Reads the page once through, to choose its encoding and to see whether it changes at all;
     // a page that does not is left alone. Which encoding the page has is only known at its end,
-    // so both that it may have are followed.
+    // so both that it may have are followed where letters are looked for; references are the
+    // same bytes in both.
     WrittenPage writeChanges() {
+        const bool followBoth = request_.mode == toReferences;
         PieceConverter asWindows1252(request_.mode, TextEncoding::windows1252);
         PieceConverter asUtf8(request_.mode, TextEncoding::utf8);
-        Survey survey{TextEncoding::utf8, false};
         bool changesAsWindows1252 = false;
         bool changesAsUtf8 = false;
         for (;;) {
             const Result<std::string_view> piece = reader_.next();
             if (!piece) return {failed(Phase::reading, piece.failure()), nullptr};
             if (piece->empty()) break;
-            changesAsWindows1252 = changesAsWindows1252 || asWindows1252.changes(*piece);
             changesAsUtf8 = changesAsUtf8 || asUtf8.changes(*piece);
+            if (followBoth) {
+                changesAsWindows1252 = changesAsWindows1252 || asWindows1252.changes(*piece);
+            }
         }
         const Result<TextEncoding> encoding = detector_.encoding();
         if (!encoding) return {failed(Phase::reading, encoding.failure()), nullptr};
-        survey.encoding = *encoding;
-        survey.changes = *encoding == TextEncoding::utf8 ? changesAsUtf8 : changesAsWindows1252;
-        if (!survey.changes || request_.rewriting == Rewriting::checkOnly) {
-            return {{survey.changes, std::nullopt}, nullptr};
+        const TextEncoding writtenAs = *encoding;
+        const bool changes =
+            writtenAs == TextEncoding::utf8 || !followBoth ? changesAsUtf8 : changesAsWindows1252;
+        if (!changes || request_.rewriting == Rewriting::checkOnly) {
+            return {{changes, std::nullopt}, nullptr};
         }
         if (auto failure = page_->startReplacing()) {
             return {failed(Phase::writing, *failure), nullptr};
         }
         replacing_ = true;
-        if (auto failure = writeConverted(survey.encoding, {})) return {abandon(*failure), nullptr};
+        if (auto failure = writeConverted(writtenAs, {})) return {abandon(*failure), nullptr};
         return written();
     }
 

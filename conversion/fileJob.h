@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,10 @@
 #include "platform/fileAccess.h"
 
 namespace quenvar {
+
+// A page is read and written in pieces of this size, so that the memory a page needs does not
+// grow with the page.
+inline constexpr std::size_t pagePieceSize = std::size_t{256} << 10;
 
 // What a front-end asks of each page.
 enum class Rewriting {

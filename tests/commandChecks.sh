@@ -45,7 +45,6 @@ err_is() {  # err_is LINES: the standard error, the summary's time taken out
     diff <(printf '%s' "$1") <(sed -E 's/, in [0-9.]+ s$/, in T s/' "$work/err") >&2
 }
 status_is() { [ "$status" -eq "$1" ] || { echo "  status $status, not $1" >&2; return 1; }; }
-bytes_of() { cmp -s "$1" <(printf '%b' "$2") || { echo "  $1 holds: $(od -c "$1")" >&2; return 1; }; }
 
 # What --to-references makes of the pages that change.
 converted_bytes() {
@@ -94,7 +93,7 @@ command_checks() {
         err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
     local page
     for page in index.htm about/été.html about/team/bio.xhtml about/UPPER.HTM locked/page.htm; do
-        check "$page is converted, nothing appended" bytes_of "$here/site/$page" "$(converted_bytes "$page")"
+        check "$page is converted, nothing appended" bytes_are "$here/site/$page" "$(converted_bytes "$page")"
     done
     after=$(snapshot "$here")
     for page in plain.htm readonly.htm notes.txt style.css .git/HEAD.htm .draft.htm; do
@@ -103,7 +102,7 @@ command_checks() {
     done
     if $symlinks; then
         check "a symbolic link to a folder is not followed in the walk" \
-            bytes_of "$here/outside/page.htm" 'caf\xc3\xa9\n'
+            bytes_are "$here/outside/page.htm" 'caf\xc3\xa9\n'
     fi
     check "nothing is left behind" leftovers "$here"
 
@@ -151,12 +150,12 @@ command_checks() {
     run_convert --to-references site/notes.txt missing.htm
     check "a missing path fails with its reason" err_is \
         "quenvar-convert: error while reading missing.htm: The file does not exist."$'\n'"quenvar-convert: 1 page converted, 0 unchanged, 1 failed, in T s"$'\n'
-    check "a named file is converted whatever its name" bytes_of site/notes.txt 'caf&eacute;\n'
+    check "a named file is converted whatever its name" bytes_are site/notes.txt 'caf&eacute;\n'
     run_convert --to-references site/plain.htm
     check "a run where every page is done exits 0" status_is 0
     if $symlinks; then
         run_convert --to-references --verbose site/linked
-        check "a named symbolic link is followed" bytes_of "$work/named/outside/page.htm" 'caf&eacute;\n'
+        check "a named symbolic link is followed" bytes_are "$work/named/outside/page.htm" 'caf&eacute;\n'
         check "... and its pages are named through it" out_is "$(listed "linked page.htm")"
     fi
     chmod -R u+w "$work/named"

@@ -16,7 +16,7 @@ check() {  # check DESCRIPTION COMMAND...: runs the command, counts it, and name
 }
 
 bytes_are() {  # bytes_are FILE BYTES: true when FILE holds exactly BYTES, written as printf %b
-    cmp -s "$1" <(printf '%b' "$2")
+    cmp -s "$1" <(printf '%b' "$2") || { echo "  $1 holds: $(od -c "$1")" >&2; return 1; }
 }
 
 checks_end() {  # checks_end NAME: prints how many checks passed and failed; false when any failed

@@ -64,8 +64,10 @@ void swapIfChosen(const char* path, int flags) {
     }
 }
 
+// Only these opens pass a mode; O_TMPFILE holds O_DIRECTORY's bit, so it is tested whole.
 mode_t modeOf(int flags, va_list arguments) {
-    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    const bool withMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return withMode ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 template <typename Call>

@@ -40,7 +40,7 @@ signal_while_converting() {
     for page in "$@"; do
         page=${page// //}
         check "$signal: $page is whole and converted" \
-            bytes_of "$folder/site/$page" "$(converted_bytes "$page")"
+            bytes_are "$folder/site/$page" "$(converted_bytes "$page")"
     done
     local after
     after=$(snapshot "$folder")
@@ -86,7 +86,7 @@ swapped_for_link() {
     check "$entry swapped for a link: the page itself is untouched" \
         cmp -s "site/$entry.before${page#"$entry"}" "$work/pristine/site/$page"
     check "$entry swapped for a link: the other pages are converted" \
-        bytes_of site/about/UPPER.HTM "$(converted_bytes about/UPPER.HTM)"
+        bytes_are site/about/UPPER.HTM "$(converted_bytes about/UPPER.HTM)"
     check "$entry swapped for a link: nothing is left behind" leftovers "$folder"
     chmod -R u+w "$folder"
     cd "$work" || return

@@ -175,5 +175,34 @@ TEST(ConvertText, LettersBeyondPosition32767Convert) {
     }
 }
 
+// Whether a text changes is seen wherever the pieces it comes in are cut.
+TEST(PieceConverter, SeesAChangeWhereverThePiecesAreCut) {
+    struct Text {
+        std::string text;
+        TextEncoding encoding;
+        Mode mode;
+    };
+    const Text texts[] = {
+        {"ab&eacute;cd", TextEncoding::utf8, toLetters},
+        {"ab&eacute cd&amp;", TextEncoding::utf8, toLetters},
+        {"ab\xC3\xA9"
+         "cd",
+         TextEncoding::utf8, toReferences},
+        {"ab\xC3\x89\xE2\x82\xAC", TextEncoding::utf8, toReferences},
+        {"ab\xE9", TextEncoding::windows1252, toReferences},
+        {"abc\xC9", TextEncoding::windows1252, toReferences},
+    };
+    for (const Text& text : texts) {
+        const bool changes = convertText(text.text, text.mode, text.encoding) != text.text;
+        for (std::size_t cut = 0; cut <= text.text.size(); ++cut) {
+            SCOPED_TRACE(text.text + " cut at " + std::to_string(cut));
+            PieceConverter converter(text.mode, text.encoding);
+            const bool first = converter.changes(std::string_view(text.text).substr(0, cut));
+            const bool second = converter.changes(std::string_view(text.text).substr(cut));
+            EXPECT_EQ(first || second, changes);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quenvar

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "conversion/fileJob.h"
-#include "conversion/pieceConverter.h"
 #include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 
@@ -57,8 +56,8 @@ TEST(PageJob, RewritesOnlyThePagesThatChangeAndAppendsNothing) {
         {"a long page whose only letter lies far in", filler + "\xC3\xA0", toReferences, true,
          filler + "&agrave;"},
         {"a long page whose only reference is cut by the end of a piece",
-         std::string((std::size_t{256} << 10) - 3, 'x') + "&ecirc;", toLetters, true,
-         std::string((std::size_t{256} << 10) - 3, 'x') + "\xC3\xAA"},
+         std::string(pagePieceSize - 3, 'x') + "&ecirc;", toLetters, true,
+         std::string(pagePieceSize - 3, 'x') + "\xC3\xAA"},
         {"a long UTF-8 page that turns out to be Windows-1252 at its end",
          "\xE2\x82\xAC" + filler + "\xE9", toReferences, true,
          "&acirc;\x82\xAC" + filler + "&eacute;"},
@@ -165,35 +164,6 @@ TEST(PageJob, APageReplacedMeanwhileFailsAloneInItsBatch) {
     EXPECT_EQ(readBytes(replaced), "saved by an editor");
     EXPECT_EQ(readBytes(last), "&ocirc;");
     EXPECT_EQ(folder.names(), (Names{"first.htm", "last.htm", "replaced.htm"}));
-}
-
-// Whether a text changes is seen wherever the pieces it comes in are cut.
-TEST(PieceConverter, SeesAChangeWhereverThePiecesAreCut) {
-    struct Text {
-        std::string text;
-        TextEncoding encoding;
-        Mode mode;
-    };
-    const Text texts[] = {
-        {"ab&eacute;cd", TextEncoding::utf8, toLetters},
-        {"ab&eacute cd&amp;", TextEncoding::utf8, toLetters},
-        {"ab\xC3\xA9"
-         "cd",
-         TextEncoding::utf8, toReferences},
-        {"ab\xC3\x89\xE2\x82\xAC", TextEncoding::utf8, toReferences},
-        {"ab\xE9", TextEncoding::windows1252, toReferences},
-        {"abc\xC9", TextEncoding::windows1252, toReferences},
-    };
-    for (const Text& text : texts) {
-        const bool changes = convertText(text.text, text.mode, text.encoding) != text.text;
-        for (std::size_t cut = 0; cut <= text.text.size(); ++cut) {
-            SCOPED_TRACE(text.text + " cut at " + std::to_string(cut));
-            PieceConverter converter(text.mode, text.encoding);
-            const bool first = converter.changes(std::string_view(text.text).substr(0, cut));
-            const bool second = converter.changes(std::string_view(text.text).substr(cut));
-            EXPECT_EQ(first || second, changes);
-        }
-    }
 }
 
 }  // namespace

@@ -239,6 +239,10 @@ frame_of() {
 ends_within_5s() {
     for _ in $(seq 50); do
         kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
+        sleep 0.1
+    done
+    return 1
+}
 
 # ended_by_within_5s SIGNAL PID: true when the process, a child of this shell, is ended within 5 s
 # by SIGNAL, named as kill names it (TERM).
@@ -250,10 +254,6 @@ ended_by_within_5s() {
             [ "$status" -eq $((128 + $(kill -l "$1"))) ]
             return
         fi
-        sleep 0.1
-    done
-    return 1
-}
         sleep 0.1
     done
     return 1
@@ -292,19 +292,4 @@ drag_files() {
 dragged_as() {
     for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
     [ "$(cat "$1")" = "$2" ]
-}
-
-# shows_picture WINDOW X Y PICTURE: true when the window's client area shows the PNG file PICTURE
-# at (X, Y) pixels exactly, pixel for pixel, within 5 s.
-shows_picture() {
-    local size shot expected
-    size=$(identify -format '%wx%h' "$4") || return 1
-    expected=$(convert "$4" -depth 8 rgb:- | od -An -v -tx1) || return 1
-    for _ in $(seq 25); do
-        shot=$(import -window "$1" -crop "$size+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
-            od -An -v -tx1)
-        [ "$shot" = "$expected" ] && return 0
-        sleep 0.2
-    done
-    return 1
 }

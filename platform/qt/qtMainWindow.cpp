@@ -17,6 +17,7 @@
 #include "platform/qt/qtAccessibility.h"
 #include "platform/qt/qtDraggedItems.h"
 #include "platform/qt/qtPicture.h"
+#include "platform/qt/qtText.h"
 #include "window/frmMain.h"
 #include "window/layout.h"
 #include "window/windowTexts.h"
@@ -32,10 +33,6 @@ QRect pixels(layout::Box box) {
 TwipSize twips(QSize size) {
     return {static_cast<long>(size.width()) * layout::twipsPerPixel,
             static_cast<long>(size.height()) * layout::twipsPerPixel};
-}
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Qt reads "[*]" in a caption as a placeholder for a modified mark; "[*][*]" shows it literally.

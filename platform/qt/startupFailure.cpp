@@ -7,17 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <string_view>
 #include <vector>
 
+#include "platform/qt/qtText.h"
 #include "window/windowTexts.h"
 
 namespace quenvar {
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A message as Qt gave it, copied whole, to be passed on once the start is decided.
 struct HeldMessage {

@@ -68,6 +68,11 @@ def windows(application, role):
     return [child for child in application if child.getRole() == role]
 
 
+def named(parent, role, name):
+    """The first element under parent of the role and name given, or None."""
+    return pyatspi.findDescendant(parent, lambda e: e.getRole() == role and e.name == name)
+
+
 def ends_within(program, seconds):
     """The status of the program once it ends within the time given, or None."""
     try:

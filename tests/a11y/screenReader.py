@@ -11,8 +11,8 @@ import tempfile
 
 import pyatspi
 
-from accessibility import (actions, application_of, check, describe, ends_within, failures, press,
-                           wait_for, windows)
+from accessibility import (actions, application_of, check, describe, ends_within, failures, named,
+                           press, wait_for, windows)
 
 
 def main():
@@ -70,9 +70,7 @@ def run_checks(program):
                                if d.name == "Open"])
     check("pressing Open shows the open dialog", dialog is not None)
     if dialog is not None:
-        cancel = pyatspi.findDescendant(
-            dialog[0], lambda e: e.getRole() == pyatspi.ROLE_PUSH_BUTTON and e.name == "Cancel")
-        press(cancel)
+        press(named(dialog[0], pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
         check("Cancel closes the open dialog",
               wait_for(lambda: not windows(application, pyatspi.ROLE_DIALOG)))
         check("a cancelled dialog leaves the title as it was", frame.name == "page.htm")

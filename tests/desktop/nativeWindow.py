@@ -15,8 +15,8 @@ import tempfile
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
-from accessibility import (application_of, check, describe, ends_within, failures, passes, press,
-                           wait_for, windows)
+from accessibility import (application_of, check, describe, ends_within, failures, named, passes,
+                           press, wait_for, windows)
 
 
 def main():
@@ -46,10 +46,6 @@ def main():
               not any("xcb" in line or "connect to display" in line for line in lines))
     print(f"desktop, mutter without X11: {len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
-
-
-def named(parent, role, name):
-    return pyatspi.findDescendant(parent, lambda e: e.getRole() == role and e.name == name)
 
 
 def run_checks(program, page):

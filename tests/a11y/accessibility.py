@@ -65,7 +65,8 @@ def describe(accessible, depth=0):
 
 
 def windows(application, role):
-    return [child for child in application if child.getRole() == role]
+    # A window that is closing can still be counted while it is already gone (None).
+    return [child for child in application if child is not None and child.getRole() == role]
 
 
 def named(parent, role, name):

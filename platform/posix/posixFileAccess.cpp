@@ -23,10 +23,6 @@ namespace {
 
 using namespace posix;
 
-// The permissions of a replacement until it takes those of the page it replaces: private, since
-// it may get another owner and group before anyone else may read it.
-constexpr mode_t privateMode = 0600;
-
 // One page, reached from start to end through the folder and the file opened for reading, which
 // is opened again for writing too where the page is rewritten where it stands: never through its
 // path again. Pages open in different threads at the same time share nothing but the watch of
@@ -160,8 +156,7 @@ std::optional<Failure> PosixPageFile::startReplacing() {
     if (info.st_nlink > 1) return startInPlace();
     pageMode_ = info.st_mode;
 
-    Result<std::unique_ptr<ReplacementFile>> created =
-        ReplacementFile::create(folder_.get(), privateMode);
+    Result<std::unique_ptr<ReplacementFile>> created = ReplacementFile::create(folder_.get());
     if (!created) {
         const bool folderRefuses = created.failure().reason == FailureReason::permissionDenied;
         if (folderRefuses) return startInPlace();

@@ -15,6 +15,7 @@ namespace quenvar::posix {
 namespace {
 
 constexpr std::string_view ownNamePrefix = ".quenvar-";
+constexpr mode_t privateMode = 0600;
 
 // Whether the error of an unnamed file's creation says that the file system makes none.
 bool makesNoUnnamedFiles(int error) {
@@ -33,9 +34,10 @@ const Failure changedMeanwhile{FailureReason::changedMeanwhile};
 
 }  // namespace
 
-Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder, mode_t mode) {
+Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder) {
     std::unique_ptr<ReplacementFile> made(new ReplacementFile(folder));
-    made->file_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    made->file_ =
+        FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, privateMode));
     if (made->file_.isOpen()) {
         if (canBeNamedLater(made->file_.get())) return made;
         made->file_ = FileDescriptor();
@@ -44,7 +46,7 @@ Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder, mod
     }
     const bool created = made->takeOwnName([&](const std::string& name) {
         made->file_ = FileDescriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
         return made->file_.isOpen();
     });
     if (!created) return lastSystemFailure();

@@ -23,9 +23,10 @@ namespace quenvar::posix {
 // page, new or old, under that name.
 class ReplacementFile {
   public:
-    // Creates it in `folder`, which stays open as long as it lives, with the permissions `mode`
-    // less the user's file creation mask.
-    static Result<std::unique_ptr<ReplacementFile>> create(int folder, mode_t mode);
+    // Creates it in `folder`, which stays open as long as it lives, readable and writable by this
+    // user alone until it takes the page's permissions: it may get another owner and group before
+    // anyone else may read it.
+    static Result<std::unique_ptr<ReplacementFile>> create(int folder);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

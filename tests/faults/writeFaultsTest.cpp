@@ -621,9 +621,9 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
                 InterruptedFileAccess files([&] { fault.action(scene); }, fault.step);
                 const FileSystemFor fileSystem(way);
                 std::vector<std::unique_ptr<ActionAtCall>> atCalls;
-                for (const auto& [moment, action] : fault.calls) {
+                for (const CallAction& call : fault.calls) {
                     atCalls.push_back(
-                        std::make_unique<ActionAtCall>(moment, [&] { action(scene); }));
+                        std::make_unique<ActionAtCall>(call.first, [&] { call.second(scene); }));
                 }
                 const ArmedFailure armed(fault.failing, path);
                 change(toReferences, path, ui, files);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "conversion/reasonText.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
@@ -25,11 +26,11 @@ using Names = std::set<std::string>;
 
 class FileJob : public ::testing::Test {
   protected:
-    void expectOneFailure(const std::string& path, std::string_view word, std::string_view reason) {
+    void expectOneFailure(const std::string& path, std::string_view word, const Failure& failure) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const testing::ShownMessage& shown = ui.messages.front();
         EXPECT_EQ(shown.text, "Error while " + std::string(word) + " " + path);
-        EXPECT_EQ(shown.reason, reason);
+        EXPECT_EQ(shown.reason, reasonText(failure));
         EXPECT_EQ(shown.style, MessageStyle::critical);
         EXPECT_EQ(shown.title, "IO Error");
         EXPECT_FALSE(shown.commandsEnabled);
@@ -161,20 +162,20 @@ struct Failing {
     const char* name;
     std::function<std::string(TemporaryFolder&)> prepare;  // returns the path to convert
     const char* word;
-    const char* reason;
+    Failure failure;
 };
 
 TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
-    constexpr const char* notAFile = "It is a folder, a device or a pipe, not a file.";
+    const Failure missing{FailureReason::missing};
+    const Failure notAFile{FailureReason::notAFile};
+    const Failure wideEncoding{FailureReason::wideEncoding};
     // Longer than the job reads at once, and valid UTF-8 after its mark.
     static const std::string longHead =
         "\xEF\xBB\xBF" + std::string((std::size_t{2} << 20) - 3, 'a');
     const Failing failures[] = {
-        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading",
-         "The file does not exist."},
-        {"empty path", [](auto&) { return std::string(); }, "reading", "The file does not exist."},
-        {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading",
-         "The file does not exist."},
+        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading", missing},
+        {"empty path", [](auto&) { return std::string(); }, "reading", missing},
+        {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading", missing},
         {"folder",
          [](auto& f) {
              std::filesystem::create_directory(f.path() / "sub");
@@ -189,48 +190,43 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
          "reading", notAFile},
         {"device", [](auto&) { return std::string("/dev/zero"); }, "reading", notAFile},
         {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); }, "reading",
-         "UTF-16 and UTF-32 pages are not supported."},
+         wideEncoding},
         {"UTF-16 page without a byte order mark",
          [](auto& f) {
              using std::string_literals::operator""s;
              return f.write("wide.htm", "<\0p\0>\0c\0a\0f\0\xE9\0"s);
          },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
+         "reading", wideEncoding},
         {"UTF-32 page without a byte order mark",
          [](auto& f) {
              using std::string_literals::operator""s;
              return f.write("wide.htm", "\0\0\0c\0\0\0a\0\0\0f\0\0\0\xE9"s);
          },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
+         "reading", wideEncoding},
         {"UTF-8 mark on other bytes",
          [](auto& f) {
              return f.write("bad.htm",
                             "\xEF\xBB\xBF"
                             "d\xE9j\xE0");
          },
-         "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 4."},
+         "reading", Failure(FailureReason::invalidUtf8, 4)},
         {"UTF-8 mark, other bytes only far into a long page",
          [](auto& f) { return f.write("late.htm", longHead + "\xE9"); }, "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 2097152."},
+         Failure(FailureReason::invalidUtf8, 2097152)},
         {"the same, with a second name, which is rewritten where it stands",
          [](auto& f) {
              const std::string path = f.write("late.htm", longHead + "\xE9");
              std::filesystem::create_hard_link(path, f.file("other.htm"));
              return path;
          },
-         "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 2097152."},
+         "reading", Failure(FailureReason::invalidUtf8, 2097152)},
         {"no write permission",
          [](auto& f) {
              const std::string path = f.write("locked.htm", "\xE9t\xE9");
              ::chmod(path.c_str(), 0444);
              return path;
          },
-         "writing", "The file is read-only."},
+         "writing", Failure(FailureReason::readOnly)},
     };
     for (const Failing& failure : failures) {
         SCOPED_TRACE(failure.name);
@@ -243,7 +239,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
 
         change(toReferences, path, ui, files);
 
-        expectOneFailure(path, failure.word, failure.reason);
+        expectOneFailure(path, failure.word, failure.failure);
         EXPECT_EQ(here.names(), namesBefore);
         if (isFile) {
             EXPECT_EQ(readBytes(path), before);
@@ -329,7 +325,7 @@ TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
 
         change(toReferences, path, ui, files);
 
-        expectOneFailure(path, "writing", "The disk is full.");
+        expectOneFailure(path, "writing", Failure(FailureReason::diskFull));
         EXPECT_TRUE(readBytes(path) == page);
         EXPECT_EQ(here.names(), namesBefore);
         ::umount(mountPoint.c_str());
@@ -415,7 +411,7 @@ TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
-    EXPECT_EQ(ui.messages[0].reason, "Permission denied.");
+    EXPECT_EQ(ui.messages[0].reason, reasonText(Failure(FailureReason::permissionDenied)));
     EXPECT_EQ(readBytes(path), "\xE9");
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }

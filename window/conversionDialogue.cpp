@@ -6,7 +6,8 @@
 
 namespace quenvar {
 
-void change(Mode mode, const std::string& path, WindowServices& ui, FileAccess& files) {
+void convertWithDialogue(Mode mode, const std::string& path, WindowServices& ui,
+                         FileAccess& files) {
     for (;;) {
         ui.setCommandsEnabled(false);
         ui.setBusyCursor(true);

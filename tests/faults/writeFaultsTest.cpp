@@ -117,7 +117,7 @@ Outcome convertWith(const std::string& path, FailingCall failing,
     InterruptedFileAccess files(std::move(betweenPhases));
     {
         const ArmedFailure armed(failing);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);
@@ -368,7 +368,7 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
                     atCall.emplace(*fault.callMoment, [&] { fault.callAction(scene); });
                 }
                 const ArmedFailure armed(fault.failing, path);
-                change(toReferences, path, ui, files);
+                convertWithDialogue(toReferences, path, ui, files);
             });
 
             const std::string expected = fault.reason.empty()
@@ -530,7 +530,7 @@ testing::ShownMessage convertFailing(const std::string& path, FailingCall failin
     PosixFileAccess files;
     {
         const ArmedFailure armed(failing, path);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);

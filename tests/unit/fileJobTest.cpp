@@ -45,7 +45,7 @@ class FileJob : public ::testing::Test {
 
 TEST_F(FileJob, ConvertsInPlaceAndConfirms) {
     const std::string path = folder.write("page.htm", "<p>caf\xE9 cr\xE8me</p>");
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     EXPECT_EQ(readBytes(path), "<p>caf&eacute; cr&egrave;me</p>\r\n");
     const std::vector<std::string> expectedCalls = {
@@ -87,7 +87,7 @@ TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     };
     for (const Rewrite& rewrite : rewrites) {
         const std::string path = folder.write("page.htm", rewrite.before);
-        change(rewrite.mode, path, ui, files);
+        convertWithDialogue(rewrite.mode, path, ui, files);
         EXPECT_EQ(readBytes(path), rewrite.after) << rewrite.name;
     }
     EXPECT_EQ(ui.messages.size(), std::size(rewrites));
@@ -131,7 +131,7 @@ TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
             const Names namesBefore = here.names();
             ui = FakeWindowServices{};
 
-            change(late.mode, path, ui, files);
+            convertWithDialogue(late.mode, path, ui, files);
 
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].style, MessageStyle::information);
@@ -145,16 +145,16 @@ TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
 
 TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
     const std::string path = folder.write("notes.txt", "caf\xC3\xA9\n");
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "caf&eacute;\n\r\n");
-    change(toLetters, path, ui, files);
+    convertWithDialogue(toLetters, path, ui, files);
     EXPECT_EQ(readBytes(path), "caf\xC3\xA9\n\r\n\r\n");
 }
 
 TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
     const std::string path = folder.write("page.htm", "sans accents");
-    change(toReferences, path, ui, files);
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "sans accents\r\n\r\n");
 }
 
@@ -237,7 +237,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
         const std::string before = isFile ? readBytes(path) : "";
         ui = FakeWindowServices{};
 
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
 
         expectOneFailure(path, failure.word, failure.failure);
         EXPECT_EQ(here.names(), namesBefore);
@@ -250,7 +250,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
 TEST_F(FileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
     const std::string path = folder.file("missing.htm");
     ui.answers = {[] { return MessageAnswer::retry; }, [] { return MessageAnswer::retry; }};
-    change(toLetters, path, ui, files);
+    convertWithDialogue(toLetters, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 3u);
     for (const auto& shown : ui.messages) {
@@ -267,7 +267,7 @@ TEST_F(FileJob, RetryReadsTheFileAfresh) {
         folder.write("late.htm", "d\xE9j\xE0");
         return MessageAnswer::retry;
     }};
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Error while reading " + path);
@@ -283,7 +283,7 @@ TEST_F(FileJob, RetryAfterAWriteFailureWritesOnce) {
         ::chmod(path.c_str(), 0644);
         return MessageAnswer::retry;
     }};
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
@@ -323,7 +323,7 @@ TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
         const Names namesBefore = here.names();
         ui = FakeWindowServices{};
 
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
 
         expectOneFailure(path, "writing", Failure(FailureReason::diskFull));
         EXPECT_TRUE(readBytes(path) == page);
@@ -384,9 +384,9 @@ TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
         // Only this process is held to a small data limit.
         const rlimit limit{std::size_t{256} << 20, std::size_t{256} << 20};
         ::setrlimit(RLIMIT_DATA, &limit);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
         const bool toReferencesDone = holdsRepeated(path, converted, count, "\r\n");
-        change(toLetters, path, ui, files);
+        convertWithDialogue(toLetters, path, ui, files);
         const bool succeeded = ui.messages.size() == 2 &&
                                ui.messages[0].style == MessageStyle::information &&
                                ui.messages[1].style == MessageStyle::information;
@@ -407,7 +407,7 @@ TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
     // Writable by the group, but not by its owner, who is this user.
     const std::string path = folder.write("page.htm", "\xE9");
     ::chmod(path.c_str(), 0464);
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);

@@ -55,14 +55,14 @@ ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSyste
                                                   : Rewriting::onlyChanges};
     StopRequest& stop = system.stop;
     RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
+    const PageNames names(arguments.includes);
 
     if (report.showsProgress()) {
         std::size_t total = 0;
-        PageWalk(system.tree, PageNames(arguments.includes))
-            .walk(arguments.paths, [&](const FoundPage&) {
-                ++total;
-                return !stop.requested();
-            });
+        PageWalk(system.tree, names).walk(arguments.paths, [&](const FoundPage&) {
+            ++total;
+            return !stop.requested();
+        });
         report.setTotal(total);
     }
     {
@@ -75,17 +75,16 @@ ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSyste
                 if (outcome) report.page(path, *outcome);
             },
             [&] { report.tick(); }, tickEvery);
-        PageWalk(system.tree, PageNames(arguments.includes))
-            .walk(arguments.paths, [&](FoundPage found) {
-                if (stop.requested()) return false;
-                if (found.failure) {
-                    runner.addOutcome(std::move(found.path),
-                                      {false, PageFailure{Phase::reading, *found.failure}});
-                } else {
-                    runner.add({std::move(found.path), found.identity});
-                }
-                return true;
-            });
+        PageWalk(system.tree, names).walk(arguments.paths, [&](FoundPage found) {
+            if (stop.requested()) return false;
+            if (found.failure) {
+                runner.addOutcome(std::move(found.path),
+                                  {false, PageFailure{Phase::reading, *found.failure}});
+            } else {
+                runner.add({std::move(found.path), found.identity});
+            }
+            return true;
+        });
         runner.finish();
     }
     report.end();

@@ -21,6 +21,13 @@ std::string pages(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " page" : " pages");
 }
 
+// "--jobs N", or the name alone for a flag.
+std::string nameAndValue(const Option& option) {
+    std::string text(option.name);
+    if (!option.value.empty()) text += " " + std::string(option.value);
+    return text;
+}
+
 // One way to call the command: its words after "Usage: " or as far in, wrapped under the first
 // word after the program's name.
 std::string synopsis(bool first, const std::vector<std::string>& words) {
@@ -50,8 +57,7 @@ std::vector<std::string> optionalWords() {
         if (isRequiredChoice(option) || showsInstead(option)) continue;
         const auto rivalOf = [&](const Option& other) { return areRivals(other, option); };
         if (std::any_of(options.begin(), options.begin() + i, rivalOf)) continue;
-        std::string word = "[" + std::string(option.name);
-        if (!option.value.empty()) word += " " + std::string(option.value);
+        std::string word = "[" + nameAndValue(option);
         for (std::size_t later = i + 1; later < options.size(); ++later) {
             if (areRivals(options[later], option)) word += " | " + std::string(options[later].name);
         }
@@ -65,11 +71,8 @@ std::vector<std::string> optionalWords() {
 // The options' lines: the names and the value, then the help, each beside the others.
 std::string optionLines() {
     const auto left = [](const Option& option) {
-        std::string text(option.shortName);
-        if (!text.empty()) text += ", ";
-        text += option.name;
-        if (!option.value.empty()) text += " " + std::string(option.value);
-        return text;
+        const std::string shortName(option.shortName);
+        return (shortName.empty() ? "" : shortName + ", ") + nameAndValue(option);
     };
     std::size_t width = 0;
     for (const Option& option : options) width = std::max(width, left(option).size());

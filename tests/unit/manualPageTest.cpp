@@ -4,9 +4,9 @@
 #include <cctype>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/options.h"
@@ -27,26 +27,43 @@ void PrintTo(const Named& named, std::ostream* out) {
     *out << "<" << named.value << ">";
 }
 
-std::string unescaped(std::string name) {
-    name.erase(std::remove(name.begin(), name.end(), '\\'), name.end());
-    return name;
-}
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-// The option at the head of an item of the list: ".BI \-\-jobs " N"", ".BR \-h ", " \-\-help".
-Named namedIn(const std::string& line) {
-    static const std::regex name(R"((\\-)+[a-z](\\-|[a-z])*)");
-    static const std::regex value(R"(" ([A-Za-z]+)\")");
-    Named named;
-    for (std::sregex_iterator it(line.begin(), line.end(), name), end; it != end; ++it) {
-        named.names.push_back(unescaped(it->str()));
+// The options a line of the page names, with at least `dashes` dashes in front: each word of
+// escaped dashes and letters that starts with a dash ("\-\-to\-references"), as typed.
+std::vector<std::string> optionsIn(std::string_view line, std::size_t dashes) {
+    std::vector<std::string> found;
+    for (std::size_t at = line.find("\\-"); at != std::string_view::npos;
+         at = line.find("\\-", at)) {
+        const bool startsAWord = at == 0 || !isLetter(line[at - 1]);
+        std::string name;
+        std::size_t lead = 0;
+        for (; line.substr(at, 2) == "\\-"; at += 2, ++lead) name += '-';
+        for (; at < line.size() && (isLetter(line[at]) || line.substr(at, 2) == "\\-"); ++at) {
+            if (line[at] == '\\') ++at;
+            name += line[at];
+        }
+        if (startsAWord && lead >= dashes && name.size() > lead) found.push_back(name);
     }
-    if (std::smatch found; std::regex_search(line, found, value)) {
-        named.value = lowerCase(found[1]);
+    return found;
+}
+
+// The option at the head of an item of the list: ".BI \-\-jobs " N"", ".BR \-h ", " \-\-help".
+Named namedIn(std::string_view line) {
+    Named named{optionsIn(line, 1), ""};
+    // The value is a word in quotes after a space.
+    for (std::size_t at = line.find("\" "); at != std::string_view::npos;
+         at = line.find("\" ", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < line.size() && isLetter(line[end])) ++end;
+        if (end > at + 2 && end < line.size() && line[end] == '"') {
+            named.value = lowerCase(std::string(line.substr(at + 2, end - at - 2)));
+        }
     }
     return named;
 }
@@ -56,13 +73,10 @@ TEST(ManualPage, ListsExactlyTheCommandsOptions) {
     ASSERT_TRUE(page) << QUENVAR_CONVERT_MANUAL_PAGE;
     std::vector<Named> listed;
     std::set<std::string> named;
-    static const std::regex longName(R"((\\-){2}[a-z](\\-|[a-z])*)");
     bool inOptions = false;
     bool itemNext = false;
     for (std::string line; std::getline(page, line);) {
-        for (std::sregex_iterator it(line.begin(), line.end(), longName), end; it != end; ++it) {
-            named.insert(unescaped(it->str()));
-        }
+        for (const std::string& name : optionsIn(line, 2)) named.insert(name);
         if (line.starts_with(".SH")) inOptions = line == ".SH OPTIONS";
         if (inOptions && itemNext) listed.push_back(namedIn(line));
         itemNext = line == ".TP";

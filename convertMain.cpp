@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     quenvar::PosixFileAccess files;
     const quenvar::PosixFileTree tree;
     quenvar::PosixConsole console;
-    const quenvar::StopRequest stop(quenvar::posix::waitingSignal);
+    quenvar::StopRequest stop(quenvar::posix::waitingSignal);
     quenvar::CommandSystem system{
         files,          tree, console, stop, std::max(1u, std::thread::hardware_concurrency()),
         QUENVAR_VERSION};
-    const int status = quenvar::runConvertCommand({argv, argv + argc}, system);
+    const quenvar::ExitStatus status = quenvar::runConvertCommand({argv, argv + argc}, system);
     // Ended by the signal itself, so that a shell that started the command sees it interrupted.
     if (stop.signal() != 0) quenvar::posix::actOnWaitingSignal(heldSignals);
-    return status;
+    return static_cast<int>(status);
 }

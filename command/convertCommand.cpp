@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "command/arguments.h"
+#include "command/commandLine.h"
 #include "command/commandTexts.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
@@ -18,13 +18,11 @@ constexpr std::size_t batchSize = 32;
 
 constexpr std::chrono::milliseconds tickEvery{100};
 
-enum ExitStatus { allDone = 0, pagesToChange = 1, failed = 2, bySignal = 128 };
-
 // Writes the new content of each page of the batch, then puts them all in place together; no page
 // is started once a stop is requested, but those written are finished.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                                                      const std::vector<PageToConvert>& pages,
-                                                     FileAccess& files, const StopRequest& stop) {
+                                                     FileAccess& files, StopRequest& stop) {
     std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
     std::vector<std::unique_ptr<PageFile>> written;
@@ -44,7 +42,7 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
 
 }  // namespace
 
-int runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
+ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
     const ParsedCommandLine parsed = parseCommandLine(words, system.cores, system.version);
     if (!parsed.arguments) {
         (void)system.console.writeOut(parsed.output);
@@ -52,18 +50,19 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
         return parsed.status;
     }
     const Arguments& arguments = *parsed.arguments;
-    const PageRequest request{arguments.mode,
-                              arguments.check ? Rewriting::checkOnly : Rewriting::onlyChanges};
-    const StopRequest& stop = system.stop;
-    RunReport report(system.console, arguments.check, arguments.verbosity, stop);
+    const PageRequest request{arguments.mode, arguments.runMode == RunMode::check
+                                                  ? Rewriting::checkOnly
+                                                  : Rewriting::onlyChanges};
+    StopRequest& stop = system.stop;
+    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
+    const PageNames names(arguments.includes);
 
     if (report.showsProgress()) {
         std::size_t total = 0;
-        PageWalk(system.tree, PageNames(arguments.includes))
-            .walk(arguments.paths, [&](const FoundPage&) {
-                ++total;
-                return !stop.requested();
-            });
+        PageWalk(system.tree, names).walk(arguments.paths, [&](const FoundPage&) {
+            ++total;
+            return !stop.requested();
+        });
         report.setTotal(total);
     }
     {
@@ -76,25 +75,26 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
                 if (outcome) report.page(path, *outcome);
             },
             [&] { report.tick(); }, tickEvery);
-        PageWalk(system.tree, PageNames(arguments.includes))
-            .walk(arguments.paths, [&](FoundPage found) {
-                if (stop.requested()) return false;
-                if (found.failure) {
-                    runner.addOutcome(std::move(found.path),
-                                      {false, PageFailure{Phase::reading, *found.failure}});
-                } else {
-                    runner.add({std::move(found.path), found.identity});
-                }
-                return true;
-            });
+        PageWalk(system.tree, names).walk(arguments.paths, [&](FoundPage found) {
+            if (stop.requested()) return false;
+            if (found.failure) {
+                runner.addOutcome(std::move(found.path),
+                                  {false, PageFailure{Phase::reading, *found.failure}});
+            } else {
+                runner.add({std::move(found.path), found.identity});
+            }
+            return true;
+        });
         runner.finish();
     }
     report.end();
 
-    if (stop.signal() != 0) return bySignal + stop.signal();
-    if (stop.requested() || report.counts().failed > 0) return failed;
-    if (arguments.check && report.counts().changed > 0) return pagesToChange;
-    return allDone;
+    if (stop.signal() != 0) return stoppedBySignal(stop.signal());
+    if (stop.requested() || report.counts().failed > 0) return ExitStatus::failed;
+    if (arguments.runMode == RunMode::check && report.counts().changed > 0) {
+        return ExitStatus::pagesToChange;
+    }
+    return ExitStatus::allDone;
 }
 
 }  // namespace quenvar

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/exitStatus.h"
 #include "command/stopRequest.h"
 #include "platform/console.h"
 #include "platform/fileAccess.h"
@@ -16,12 +17,12 @@ struct CommandSystem {
     FileAccess& files;
     const FileTree& tree;
     Console& console;
-    const StopRequest& stop;
+    StopRequest& stop;
     unsigned cores;
     std::string_view version;
 };
 
-// Runs quenvar-convert on its command line, in UTF-8, the program's name first; the exit status.
-int runConvertCommand(const std::vector<std::string>& words, CommandSystem& system);
+// Runs quenvar-convert on its command line, in UTF-8, the program's name first.
+ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSystem& system);
 
 }  // namespace quenvar

@@ -17,14 +17,16 @@ class StopRequest {
         : pendingSignal_(std::move(pendingSignal)) {}
 
     // The first request is the one that counts.
-    void requestBySignal(int signal) const {
+    void requestBySignal(int signal) {
         int none = 0;
         signal_.compare_exchange_strong(none, signal);
         requested_ = true;
     }
-    void requestForLostOutput() const { requested_ = true; }
+    void requestForLostOutput() { requested_ = true; }
 
-    bool requested() const {
+    // Whether a stop was requested; a signal the system holds counts from the first time it is
+    // seen.
+    bool requested() {
         if (!requested_ && pendingSignal_) {
             if (const int signal = pendingSignal_(); signal != 0) requestBySignal(signal);
         }
@@ -35,8 +37,8 @@ class StopRequest {
 
   private:
     std::function<int()> pendingSignal_;
-    mutable std::atomic<bool> requested_{false};
-    mutable std::atomic<int> signal_{0};
+    std::atomic<bool> requested_{false};
+    std::atomic<int> signal_{0};
 };
 
 }  // namespace quenvar

@@ -16,7 +16,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(quenvar::narrow(argv[i]));
 
-    static const quenvar::StopRequest stop;
+    static quenvar::StopRequest stop;
     quenvar::win32::takeConsoleControl([](int signal) { stop.requestBySignal(signal); });
     quenvar::Win32FileAccess files;
     const quenvar::Win32FileTree tree;
@@ -26,7 +26,7 @@ int wmain(int argc, wchar_t** argv) {
     quenvar::CommandSystem command{
         files,          tree, console, stop, std::max<unsigned>(1, system.dwNumberOfProcessors),
         QUENVAR_VERSION};
-    const int status = quenvar::runConvertCommand(words, command);
+    const quenvar::ExitStatus status = quenvar::runConvertCommand(words, command);
     quenvar::win32::runEnded();
-    return status;
+    return static_cast<int>(status);
 }

@@ -122,7 +122,7 @@ Outcome convertWith(const std::string& path, FailingCall failing,
     InterruptedFileAccess files(std::move(betweenPhases));
     {
         const ArmedFailure armed(failing);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);
@@ -626,7 +626,7 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
                         std::make_unique<ActionAtCall>(call.first, [&] { call.second(scene); }));
                 }
                 const ArmedFailure armed(fault.failing, path);
-                change(toReferences, path, ui, files);
+                convertWithDialogue(toReferences, path, ui, files);
             });
 
             // The folder was moved in the process that converted the page, not in this one.
@@ -919,7 +919,7 @@ testing::ShownMessage convertFailing(const std::string& path, FailingCall failin
     PosixFileAccess files;
     {
         const ArmedFailure armed(failing, path);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);

@@ -17,8 +17,10 @@
 #include <memory>
 #include <tuple>
 
+#include "conversion/reasonText.h"
 #include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
+#include "platform/qt/qtText.h"
 #include "temporaryFolder.h"
 #include "window/frmMain.h"
 
@@ -238,7 +240,7 @@ class QtMainWindowTest : public QObject {
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         QTRY_COMPARE(seen.title, QStringLiteral("IO Error"));
         QCOMPARE(seen.text, "Error while reading " + path);
-        QCOMPARE(seen.reason, QStringLiteral("The file does not exist."));
+        QCOMPARE(seen.reason, toQString(reasonText(Failure(FailureReason::missing))));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(seen.format, Qt::PlainText);

@@ -691,7 +691,7 @@ TEST(WriteFaults, AnotherProgramsAdditionDuringARewriteInPlaceIsKeptWhoeverConve
             InterruptedFileAccess files(
                 [&] { anotherProgramWrites(O_WRONLY | O_APPEND, othersAddedText)(scene); },
                 Step::whileWriting);
-            change(toReferences, scene.page(), ui, files);
+            convertWithDialogue(toReferences, scene.page(), ui, files);
         });
 
         expectConversion(scene, scene.page(), run, conversion.reason, conversion.aside,

@@ -38,6 +38,14 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
          "Writing failed part way and the page could not be put back as it was; its old content "
          "is kept in /srv/www/.index.htm.kept."},
         {{R::changedMeanwhile}, "The file was changed by another program while it was converted."},
+        {{R::othersVersionAside, 0, "/srv/www/.quenvar-Xk2b9q"},
+         "The file was changed by another program while it was converted; that program's version "
+         "of it is now named /srv/www/.quenvar-Xk2b9q."},
+        {{R::lockedByAnother},
+         "Another run of Quenvar is rewriting the file, or another program holds it."},
+        {{R::leftForAnother, 0, "/srv/www/.quenvar-old-Pq81zz"},
+         "Another program opened or wrote the file while it was rewritten where it stands, so "
+         "writing stopped there; its old content is kept in /srv/www/.quenvar-old-Pq81zz."},
         {{R::specialPermissions},
          "The file has the set-user-ID or set-group-ID permission, which rewriting it here would "
          "clear."},

@@ -8,15 +8,16 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
+#include "gui/expectedBoxes.h"
 #include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
 #include "temporaryFolder.h"
@@ -25,25 +26,9 @@
 namespace quenvar {
 namespace {
 
-// Answers every modal dialog of type Dialog that appears while it lives, and counts them.
-template <typename Dialog>
-class ModalWatcher {
-  public:
-    explicit ModalWatcher(std::function<void(Dialog&)> answer) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            ++shown_;
-            answer(*dialog);
-        });
-        timer_.start(10);
-    }
-    int shown() const { return shown_; }
-
-  private:
-    QTimer timer_;
-    int shown_ = 0;
-};
+using testing::choose;
+using testing::ExpectedBoxes;
+using testing::ModalWatcher;
 
 // What a message box showed, and what the main window looked like meanwhile.
 struct SeenBox {
@@ -129,7 +114,13 @@ class QtMainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void initTestCase() { boxes_.emplace(); }
+    void init() { boxes_->restart(); }
+    void cleanup() {
+        QVERIFY(boxes_->idle());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+    void cleanupTestCase() { boxes_.reset(); }
 
     void layoutFollowsTheTableInPixels() {
         Window window("");
@@ -318,26 +309,44 @@ class QtMainWindowTest : public QObject {
         QCOMPARE(dialogs.shown(), 0);
     }
 
+    // Wherever the window system has put the focus by the time the dialog is answered, the path
+    // written into its file name field is the file opened.
     void openPictureChoosesTheFileInTheOpenDialog() {
-        QTemporaryDir folder;
-        const QString first = folder.filePath("first.htm");
-        const QString chosen = folder.filePath("chosen.htm");
-        std::ofstream(chosen.toStdString()) << "x";
-        Window window(first.toStdString());
-        QString startedIn;
-        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
-            startedIn = dialog.directory().absolutePath();
-            dialog.selectFile(chosen);
-            static_cast<QDialog&>(dialog).accept();  // as the Open button does
-        });
+        const struct {
+            const char* focus;
+            const char* widget;  // in the dialog, made active first; none: the dialog is not active
+        } cases[] = {
+            {"nothing", nullptr},
+            {"the file name field", "fileNameEdit"},
+            {"the list of files", "treeView"},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir folder;
+            const QString first = folder.filePath("first.htm");
+            const QString chosen = folder.filePath("chosen.htm");
+            std::ofstream(chosen.toStdString()) << "x";
+            Window window(first.toStdString());
+            QString startedIn;
+            QString focused;
+            ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
+                startedIn = dialog.directory().absolutePath();
+                if (c.widget != nullptr) {
+                    QApplication::setActiveWindow(&dialog);
+                    dialog.findChild<QWidget*>(c.widget)->setFocus();
+                    focused = QApplication::focusWidget()->objectName();
+                }
+                choose(dialog, chosen);
+            });
 
-        QTest::mouseClick(window.label("imgOpen"), Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(dialogs.shown(), 1);
-        QCOMPARE(startedIn, folder.path());
-        QCOMPARE(window.logic.currentPath(), chosen.toStdString());
-        QCOMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
-        QVERIFY(window.button("btnAccent")->isEnabled());
-        QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+            QTest::mouseClick(window.label("imgOpen"), Qt::LeftButton, {}, QPoint(10, 10));
+            QVERIFY2(dialogs.shown() == 1, c.focus);
+            if (c.widget != nullptr) QCOMPARE(focused, QString::fromLatin1(c.widget));
+            QCOMPARE(startedIn, folder.path());
+            QCOMPARE(window.logic.currentPath(), chosen.toStdString());
+            QCOMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+            QVERIFY(window.button("btnAccent")->isEnabled());
+            QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+        }
     }
 
     void quitPictureClosesTheWindow() {
@@ -373,10 +382,7 @@ class QtMainWindowTest : public QObject {
         std::ofstream(chosen.toStdString()) << "x";
         Window window("");
         QVERIFY(QTest::qWaitForWindowActive(&window.qt));
-        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
-            dialog.selectFile(chosen);
-            static_cast<QDialog&>(dialog).accept();
-        });
+        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) { choose(dialog, chosen); });
         QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
         QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
         QVERIFY(window.button("btnUnicode")->isEnabled());
@@ -519,6 +525,38 @@ class QtMainWindowTest : public QObject {
         }
     }
 
+    // The watch over modal boxes itself: a box that no test expects, or that its answer leaves
+    // open, is reported at once, named with its text, and closed, so that the code that showed it
+    // goes on.
+    void unansweredBoxesEndAtOnceNamed() {
+        QtMainWindow window("");
+        const struct {
+            bool expected;  // by a watcher whose answer leaves it open
+            Message message;
+            QString reported;
+        } cases[] = {
+            {false,
+             {"Error while reading /srv/a.htm", "The file does not exist.", MessageStyle::critical,
+              "IO Error"},
+             "A modal box no test expects: QMessageBox \"IO Error\" saying \"Error while reading "
+             "/srv/a.htm | The file does not exist.\""},
+            {true,
+             {"Operation on /srv/a.htm complete.", "", MessageStyle::information, "Quenvar"},
+             "A modal box that its answer left open: QMessageBox \"Quenvar\" saying \"Operation "
+             "on /srv/a.htm complete.\""},
+        };
+        for (const auto& c : cases) {
+            std::optional<ModalWatcher<QMessageBox>> watcher;
+            if (c.expected) watcher.emplace([](QMessageBox&) {});
+            QStringList reported;
+            boxes_->reportTo([&](const QString& why) { reported.append(why); });
+            window.showMessage(c.message);
+            boxes_->restart();
+            QCOMPARE(reported, QStringList{c.reported});
+            if (watcher) QCOMPARE(watcher->shown(), 1);
+        }
+    }
+
     void busyCursorIsSetOnceAndRestored() {
         QtMainWindow window("");
         window.setBusyCursor(false);
@@ -529,6 +567,9 @@ class QtMainWindowTest : public QObject {
         window.setBusyCursor(false);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
+
+  private:
+    std::optional<ExpectedBoxes> boxes_;
 };
 
 }  // namespace quenvar

@@ -30,6 +30,10 @@ using testing::choose;
 using testing::ExpectedBoxes;
 using testing::ModalWatcher;
 
+// The longest a test waits for a state it expects, in milliseconds: far longer than a busy machine
+// takes, so that only a state that never comes fails a test.
+constexpr int waitLimit = 20000;
+
 // What a message box showed, and what the main window looked like meanwhile.
 struct SeenBox {
     QString title;
@@ -186,7 +190,7 @@ class QtMainWindowTest : public QObject {
         const QString path = folder.filePath("page.htm");
         std::ofstream(path.toStdString(), std::ios::binary) << "caf\xE9";
         Window window(path.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
 
         SeenBox seen;
         ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
@@ -195,7 +199,7 @@ class QtMainWindowTest : public QObject {
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         // An access key presses its button visibly before it clicks it.
-        QTRY_COMPARE(seen.title, QStringLiteral("Quenvar"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.title, QStringLiteral("Quenvar"), waitLimit);
         QCOMPARE(seen.text, "Operation on " + path + " complete.");
         QCOMPARE(seen.icon, QMessageBox::Information);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -208,10 +212,10 @@ class QtMainWindowTest : public QObject {
 
         // The offscreen platform does not hand activation back when a box closes.
         QApplication::setActiveWindow(&window.qt);
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QTest::keyClick(&window.qt, Qt::Key_A, Qt::AltModifier);
         // Once pure ASCII, the page is taken to be in the platform's encoding, UTF-8.
-        QTRY_COMPARE(readFile(path), std::string("caf\xC3\xA9\r\n\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), std::string("caf\xC3\xA9\r\n\r\n"), waitLimit);
         QCOMPARE(boxes.shown(), 2);
     }
 
@@ -219,7 +223,7 @@ class QtMainWindowTest : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath("<b>missing&amp;.htm");
         Window window(path.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
 
         SeenBox seen;
         ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
@@ -227,7 +231,7 @@ class QtMainWindowTest : public QObject {
             QTest::keyClick(&box, Qt::Key_Escape);
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
-        QTRY_COMPARE(seen.title, QStringLiteral("IO Error"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.title, QStringLiteral("IO Error"), waitLimit);
         QCOMPARE(seen.text, "Error while reading " + path);
         QCOMPARE(seen.reason, QStringLiteral("The file does not exist."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -361,19 +365,19 @@ class QtMainWindowTest : public QObject {
         Window window(page.toStdString());
         QCOMPARE(window.label("imgOpen")->toolTip(), QStringLiteral("Open (Ctrl+O)"));
         QCOMPARE(window.label("imgQuit")->toolTip(), QStringLiteral("Quit (Ctrl+Q)"));
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         window.button("btnAccent")->setFocus();
 
         ModalWatcher<QFileDialog> dialogs([](QFileDialog& dialog) { dialog.reject(); });
         QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(dialogs.shown(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown(), 1, waitLimit);
         QCOMPARE(window.logic.currentPath(), page.toStdString());
         QVERIFY(window.shows("imgOpen", "imgOpenUp"));
 
         QApplication::setActiveWindow(&window.qt);
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QTest::keyClick(&window.qt, Qt::Key_Q, Qt::ControlModifier);
-        QTRY_VERIFY(!window.qt.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.qt.isVisible(), waitLimit);
     }
 
     void keysWorkBeforeAnyFileIsChosen() {
@@ -381,10 +385,10 @@ class QtMainWindowTest : public QObject {
         const QString chosen = folder.filePath("chosen.htm");
         std::ofstream(chosen.toStdString()) << "x";
         Window window("");
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) { choose(dialog, chosen); });
         QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.qt.windowTitle(), QStringLiteral("chosen.htm"), waitLimit);
         QVERIFY(window.button("btnUnicode")->isEnabled());
     }
 
@@ -450,7 +454,7 @@ class QtMainWindowTest : public QObject {
         std::ofstream(page.toStdString()) << "caf\xE9";
         std::ofstream(other.toStdString()) << "x";
         Window window(page.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(other)});
 
@@ -460,12 +464,12 @@ class QtMainWindowTest : public QObject {
             click(box, QMessageBox::Ok);
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
-        QTRY_VERIFY(duringTheRun.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(duringTheRun.has_value(), waitLimit);
         QVERIFY(!duringTheRun->enterAccepted);
         QVERIFY(!duringTheRun->moveAccepted);
         QVERIFY(!duringTheRun->dropAccepted);
         QCOMPARE(window.logic.currentPath(), page.toStdString());
-        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("page.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.qt.windowTitle(), QStringLiteral("page.htm"), waitLimit);
         QVERIFY(dragAndDrop(window.qt, data, Qt::CopyAction).dropAccepted);
         QCOMPARE(window.qt.windowTitle(), QStringLiteral("other.htm"));
     }

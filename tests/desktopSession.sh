@@ -170,11 +170,17 @@ title_is_now() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
 is_gone() { eventually is_gone_now "$1"; }
 is_gone_now() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 
-# press WINDOW KEY: activates the window and types the key (xdotool's names: alt+u, Escape).
+# press WINDOW KEY: activates the window and, once it has the keyboard focus, types the key
+# (xdotool's names: alt+u, Escape). A window that the window manager has made active may not have
+# the focus yet, and a key typed then goes elsewhere.
 press() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    eventually has_focus "$1" ||
+        echo "  window $1 did not get the keyboard focus: $(xdotool getwindowfocus) has it" >&2
     xdotool key --clearmodifiers "$2"
 }
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }  # has_focus WINDOW
 
 # choose_in_dialog DIALOG PATH: types PATH into the open dialog's file name field and accepts it;
 # true once the dialog has closed. The list of names that completes what is typed may come up at

@@ -142,14 +142,27 @@ windows_titled() {
     done
 }
 
-# window_titled TITLE [PID]: waits for a window titled exactly TITLE and prints its id.
+# window_titled TITLE [PID]: waits for a window titled exactly TITLE and prints its id. When none
+# comes, it names on standard error the windows that are shown instead, a box that nobody expected
+# among them.
 window_titled() {
     local id deadline=$((SECONDS + wait_limit))
     until id=$(windows_titled "$@" | head -1) && [ -n "$id" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "  no window titled \"$1\" came; shown instead: $(shown_titles)" >&2
+            return 1
+        fi
         sleep 0.1
     done
     echo "$id"
+}
+
+# shown_titles: the titles of the windows on the screen, quoted, on one line.
+shown_titles() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --name '.' 2>/dev/null); do
+        printf '"%s" ' "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
 }
 
 # has_no_window TITLE [PID]: true when no window titled exactly TITLE is there, shown or not. It

@@ -144,12 +144,13 @@ windows_titled() {
 
 # window_titled TITLE [PID]: waits for a window titled exactly TITLE and prints its id. When none
 # comes, it names on standard error the windows that are shown instead, a box that nobody expected
-# among them.
+# among them, and says whether the process has ended.
 window_titled() {
     local id deadline=$((SECONDS + wait_limit))
     until id=$(windows_titled "$@" | head -1) && [ -n "$id" ]; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "  no window titled \"$1\" came; shown instead: $(shown_titles)" >&2
+            [ -n "${2:-}" ] && has_ended "$2" && echo "  process $2 has ended" >&2
             return 1
         fi
         sleep 0.1

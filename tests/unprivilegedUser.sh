@@ -26,7 +26,7 @@ unprivileged_folder() {
     chown nobody:nogroup "$folder"
     if ! as_unprivileged_user test -x "$folder"; then
         rm -rf "$folder"
-        unprivileged_failure "nobody may not enter $folder; set TMPDIR to a folder that everyone may enter, such as /tmp"
+        unprivileged_failure "that user may not enter the temporary folder ${TMPDIR:-/tmp}; set TMPDIR to one that everyone may enter, such as /tmp"
         return
     fi
     echo "$folder"

@@ -4,7 +4,9 @@
 # full disk (a 64 KiB tmpfs, when the run may mount one) and a folder that refuses new files.
 # With --as-unprivileged-user, as root, the program runs as the user nobody in a Wine prefix of
 # that user's own, since root may write anywhere; without root the normal run already does that.
+# Nobody may not reach the build (a clone in /root), so it runs a copy in that user's fixtures.
 set -euo pipefail
+source "$(dirname "$0")/../unprivilegedUser.sh"
 unprivileged=false
 if [ "${1:-}" = --as-unprivileged-user ]; then
     unprivileged=true
@@ -14,7 +16,11 @@ fi
 program=$1
 shift
 
-fixtures=$(mktemp -d)
+if $unprivileged; then
+    fixtures=$(unprivileged_folder)
+else
+    fixtures=$(mktemp -d)
+fi
 cleanup() {
     mountpoint -q "$fixtures/smallDisk" && umount "$fixtures/smallDisk"
     chmod -R u+w "$fixtures"
@@ -37,12 +43,11 @@ if ! $unprivileged; then
     wine "$program" "$@"
     exit
 fi
-chown nobody:nogroup "$fixtures" "$fixtures/locked/page.htm"
+chown nobody:nogroup "$fixtures/locked/page.htm"
 chmod 0755 "$fixtures"
-as_nobody() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env HOME="$fixtures" WINEPREFIX="$fixtures/prefix" "$@"
-}
+program=$(copy_for_unprivileged_user "$fixtures" "$program")
+cd "$fixtures"
+as_nobody() { as_unprivileged_user env HOME="$fixtures" WINEPREFIX="$fixtures/prefix" "$@"; }
 WINEDLLOVERRIDES="mscoree,mshtml=" as_nobody wineboot --init
 status=0
 as_nobody wine "$program" "$@" || status=$?

@@ -69,11 +69,23 @@ completions() {  # completions WORD...: what bash offers for the last word
     bash -c 'source /usr/share/bash-completion/bash_completion && source "$0" &&
         COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" && COMP_POINT=${#COMP_LINE} &&
         _quenvar_convert && echo "${COMPREPLY[*]}"' \
-        "$root/usr/share/bash-completion/completions/quenvar-convert" "$@"
+        "$root/usr/share/bash-completion/completions/quenvar-convert" "$@" </dev/null
 }
-check "bash completes an option of quenvar-convert" \
-    [ "$(completions quenvar-convert --to-r)" = --to-references ]
-check "bash completes the value of --jobs" \
-    [ "$(completions quenvar-convert --jobs 1)" = 1 ]
+# Each row: what bash should offer | the words typed, the last one being completed. What was
+# given, and what it excludes, is not offered again; --include may repeat; after -- come paths.
+while IFS='|' read -r offered typed; do
+    read -ra words <<<"$typed"
+    check "bash offers '$offered' for: $typed" [ "$(completions "${words[@]}")" = "$offered" ]
+done <<'EOF'
+--to-references|quenvar-convert --to-r
+1|quenvar-convert --jobs 1
+|quenvar-convert --to-references --to-l
+|quenvar-convert --to-letters --to
+|quenvar-convert --verbose --qu
+|quenvar-convert --quiet --check --jobs 2 --verbose --c
+--include|quenvar-convert --include *.php --inc
+--check --jobs --include --verbose --quiet --help --version|quenvar-convert --to-letters --
+|quenvar-convert --to-letters -- --to
+EOF
 
 exit "$failed"

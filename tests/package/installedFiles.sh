@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build as a package would, under /usr in a scratch root, and checks what lands
 # there: those files and no others, the desktop entry and the AppStream data as their
-# validators see them, the files they name, the icon sizes, the manual pages as man shows them,
-# and the command's completion in bash.
+# validators see them, the files they name, the icon sizes, the version each names, the manual
+# pages as man shows them, and the command's completion in bash.
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
 
-build=${1:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
-version=${2:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
-app_id=${3:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
+usage="usage: installedFiles.sh SOURCE_DIR BUILD_DIR VERSION APP_ID"
+source_dir=${1:?$usage}
+build=${2:?$usage}
+version=${3:?$usage}
+app_id=${4:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -35,8 +37,11 @@ check "the desktop entry runs the installed program" is_installed_program "$exec
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 check "the metadata launches the installed desktop entry" \
     [ -f "$root/usr/share/applications/$launchable" ]
-binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
-check "the metadata names the installed program" is_installed_program "$binary"
+binaries=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | sort | tr '\n' ' ')
+check "the metadata provides both programs" [ "$binaries" = "quenvar quenvar-convert " ]
+for binary in $binaries; do
+    check "the metadata names the installed program $binary" is_installed_program "$binary"
+done
 
 # Each PNG is as wide and as high as the folder it stands in says: bytes 16 to 23 of a PNG
 # hold its width and height, four bytes each, most significant first.
@@ -54,8 +59,8 @@ check "the scalable icon exists" [ -f "$root/usr/share/icons/hicolor/scalable/ap
 # A new version is named everywhere it is shown.
 check "the metadata's newest release is this version" \
     [ "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "$version" ]
-check "the changelog's newest entry is this version" \
-    [ "$(zcat "$root/usr/share/doc/quenvar/changelog.gz" | sed -n '1s/^quenvar (\(.*\)).*/\1/p')" = "$version" ]
+check "the Debian changelog's newest entry is this version" \
+    [ "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)" = "$version" ]
 for name in quenvar quenvar-convert; do
     page=$root/usr/share/man/man1/$name.1.gz
     check "$name(1) names this version" grep -q "\"Quenvar $version\"" <(zcat "$page")

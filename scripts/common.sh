@@ -14,8 +14,11 @@ test_packages+=(dbus-x11 at-spi2-core python3-pyatspi)
 # could run natively.
 test_packages+=(mutter xwayland qt6-wayland)
 # For the package tests: the validators of the desktop files, the Debian package tools that
-# compute its dependencies and check the package, the manual page reader, and bash's completion.
-test_packages+=(desktop-file-utils appstream dpkg-dev man-db groff-base lintian bash-completion)
+# build the package from debian/ (debhelper, with dpkg-dev, which also computes its
+# dependencies) and check it, the manual page reader, bash's completion, and git, which names the
+# files of the source package.
+test_packages+=(desktop-file-utils appstream debhelper dpkg-dev man-db groff-base lintian
+                bash-completion git)
 # For the Windows program: the cross compilers, the installer maker, GoogleTest's sources to build
 # with them, CLI11 for the command, and Wine to run the result.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis googletest

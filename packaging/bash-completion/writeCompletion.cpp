@@ -18,6 +18,20 @@ bool fillIn(std::string& text, std::string_view name, const std::string& words) 
     return true;
 }
 
+// The completion's case arm for `option`: what it leaves no room for once given, itself and its
+// rivals, or nothing at all where it may be given again.
+std::string exclusionOf(const quenvar::Option& option) {
+    std::string arm = "        " + std::string(option.name) + ") ";
+    if (std::holds_alternative<quenvar::EachValue>(option.effect)) return arm + "return ;;\n";
+    arm += "set --";
+    for (const quenvar::Option& other : quenvar::options) {
+        if (&other == &option || quenvar::areRivals(option, other)) {
+            arm += " " + std::string(other.name);
+        }
+    }
+    return arm + " ;;\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,14 +46,18 @@ int main(int argc, char** argv) {
 
     std::string names;
     std::string withValues;
+    std::string exclusions;
     for (const quenvar::Option& option : quenvar::options) {
         names += (names.empty() ? "" : " ") + std::string(option.name);
         if (!option.value.empty()) {
             withValues += (withValues.empty() ? "" : "|") + std::string(option.name);
         }
+        exclusions += exclusionOf(option);
     }
+    exclusions.pop_back();  // the template's own line ends the last arm
     if (!in || !fillIn(text, "@OPTIONS@", names) ||
-        !fillIn(text, "@OPTIONS_WITH_VALUES@", withValues)) {
+        !fillIn(text, "@OPTIONS_WITH_VALUES@", withValues) ||
+        !fillIn(text, "@EXCLUSIONS@", exclusions)) {
         std::fprintf(stderr, "writeCompletion: %s is not the completion's template\n", argv[1]);
         return 1;
     }

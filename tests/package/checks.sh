@@ -30,7 +30,7 @@ quiet() {  # quiet COMMAND...: true when the command succeeds with nothing on st
     return 1
 }
 
-# The files a package of Quenvar installs under /usr, for the AppStream id $1.
+# The files an install of Quenvar puts under /usr, for the AppStream id $1.
 expected_files() {
     local size
     echo usr/bin/quenvar
@@ -41,7 +41,5 @@ expected_files() {
     echo usr/share/icons/hicolor/scalable/apps/quenvar.svg
     echo usr/share/man/man1/quenvar.1.gz
     echo usr/share/man/man1/quenvar-convert.1.gz
-    echo usr/share/doc/quenvar/changelog.gz
-    echo usr/share/doc/quenvar/copyright
     echo "usr/share/metainfo/$1.metainfo.xml"
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build as a package would, under /usr in a scratch root, and checks what lands
 # there: those files and no others, the desktop entry and the AppStream data as their
-# validators see them, the files they name, the icon sizes, the manual pages as man shows them,
-# and the command's completion in bash.
+# validators see them, the files they name, the icon sizes, the version each names, the manual
+# pages as man shows them, and the command's completion in bash.
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
 
-build=${1:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
-version=${2:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
-app_id=${3:?usage: installedFiles.sh BUILD_DIR VERSION APP_ID}
+usage="usage: installedFiles.sh SOURCE_DIR BUILD_DIR VERSION APP_ID"
+source_dir=${1:?$usage}
+build=${2:?$usage}
+version=${3:?$usage}
+app_id=${4:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -35,8 +37,11 @@ check "the desktop entry runs the installed program" is_installed_program "$exec
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 check "the metadata launches the installed desktop entry" \
     [ -f "$root/usr/share/applications/$launchable" ]
-binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
-check "the metadata names the installed program" is_installed_program "$binary"
+binaries=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | sort | tr '\n' ' ')
+check "the metadata provides both programs" [ "$binaries" = "quenvar quenvar-convert " ]
+for binary in $binaries; do
+    check "the metadata names the installed program $binary" is_installed_program "$binary"
+done
 
 # Each PNG is as wide and as high as the folder it stands in says: bytes 16 to 23 of a PNG
 # hold its width and height, four bytes each, most significant first.
@@ -54,8 +59,8 @@ check "the scalable icon exists" [ -f "$root/usr/share/icons/hicolor/scalable/ap
 # A new version is named everywhere it is shown.
 check "the metadata's newest release is this version" \
     [ "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "$version" ]
-check "the changelog's newest entry is this version" \
-    [ "$(zcat "$root/usr/share/doc/quenvar/changelog.gz" | sed -n '1s/^quenvar (\(.*\)).*/\1/p')" = "$version" ]
+check "the Debian changelog's newest entry is this version" \
+    [ "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)" = "$version" ]
 for name in quenvar quenvar-convert; do
     page=$root/usr/share/man/man1/$name.1.gz
     check "$name(1) names this version" grep -q "\"Quenvar $version\"" <(zcat "$page")
@@ -69,11 +74,23 @@ completions() {  # completions WORD...: what bash offers for the last word
     bash -c 'source /usr/share/bash-completion/bash_completion && source "$0" &&
         COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" && COMP_POINT=${#COMP_LINE} &&
         _quenvar_convert && echo "${COMPREPLY[*]}"' \
-        "$root/usr/share/bash-completion/completions/quenvar-convert" "$@"
+        "$root/usr/share/bash-completion/completions/quenvar-convert" "$@" </dev/null
 }
-check "bash completes an option of quenvar-convert" \
-    [ "$(completions quenvar-convert --to-r)" = --to-references ]
-check "bash completes the value of --jobs" \
-    [ "$(completions quenvar-convert --jobs 1)" = 1 ]
+# Each row: what bash should offer | the words typed, the last one being completed. What was
+# given, and what it excludes, is not offered again; --include may repeat; after -- come paths.
+while IFS='|' read -r offered typed; do
+    read -ra words <<<"$typed"
+    check "bash offers '$offered' for: $typed" [ "$(completions "${words[@]}")" = "$offered" ]
+done <<'EOF'
+--to-references|quenvar-convert --to-r
+1|quenvar-convert --jobs 1
+|quenvar-convert --to-references --to-l
+|quenvar-convert --to-letters --to
+|quenvar-convert --verbose --qu
+|quenvar-convert --quiet --check --jobs 2 --verbose --c
+--include|quenvar-convert --include *.php --inc
+--check --jobs --include --verbose --quiet --help --version|quenvar-convert --to-letters --
+|quenvar-convert --to-letters -- --to
+EOF
 
 exit "$failed"

@@ -9,7 +9,7 @@
 
 #include "conversion/byteScan.h"
 #include "conversion/letterTable.h"
-#include "platform/fileAccess.h"
+#include "core/textEncoding.h"
 
 // How the table's letters and references are found in bytes, for both conversions.
 namespace quenvar::matching {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fileAccess.h"
+#include "core/failure.h"
+#include "core/textEncoding.h"
 
 namespace quenvar {
 

@@ -14,10 +14,10 @@
 
 #include "bench/frenchText.h"
 #include "conversion/convertText.h"
+#include "conversion/encodingDetector.h"
 #include "conversion/fileJob.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
-#include "conversion/textEncoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/textEncoding.h"
+#include "core/textEncoding.h"
 
 namespace quenvar {
 

@@ -48,6 +48,4 @@ class EncodingDetector {
 // The encoding of a whole page, as EncodingDetector chooses it.
 Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding undeclared);
 
-bool isValidUtf8(std::string_view bytes);
-
 }  // namespace quenvar

@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "bench/frenchText.h"
-#include "conversion/convertText.h"
 #include "conversion/encodingDetector.h"
-#include "conversion/fileJob.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
 

@@ -18,6 +18,7 @@
 
 #include "asNobody.h"
 #include "conversion/fileJob.h"
+#include "conversion/pieceConverter.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/convertText.h"
 #include "conversion/encodingDetector.h"
 #include "conversion/pieceConverter.h"
 #include "conversion/utf8.h"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "conversion/pieceConverter.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"

@@ -82,19 +82,15 @@ struct Utf8Bytes {
     std::size_t size;
 };
 constexpr Utf8Bytes encodeUtf8(char32_t codePoint) {
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (codePoint < 0x80) return {{byte(codePoint)}, 1};
-    if (codePoint < 0x800) {
-        return {{byte(0xC0 | (codePoint >> 6)), byte(0x80 | (codePoint & 0x3F))}, 2};
+    if (codePoint < 0x80) return {{static_cast<char>(codePoint)}, 1};
+    const std::size_t size = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    Utf8Bytes encoded{{}, size};
+    for (std::size_t i = size - 1; i > 0; --i, codePoint >>= 6) {
+        encoded.bytes[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    if (codePoint < 0x10000) {
-        return {{byte(0xE0 | (codePoint >> 12)), byte(0x80 | ((codePoint >> 6) & 0x3F)),
-                 byte(0x80 | (codePoint & 0x3F))},
-                3};
-    }
-    return {{byte(0xF0 | (codePoint >> 18)), byte(0x80 | ((codePoint >> 12) & 0x3F)),
-             byte(0x80 | ((codePoint >> 6) & 0x3F)), byte(0x80 | (codePoint & 0x3F))},
-            4};
+    // The lead: as many top bits set as there are bytes, then the highest bits of the code point.
+    encoded.bytes[0] = static_cast<char>(((0xFF00u >> size) & 0xFFu) | codePoint);
+    return encoded;
 }
 
 // How far some bytes are well-formed UTF-8.

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "bench/frenchText.h"
-#include "conversion/convertText.h"
-#include "conversion/fileJob.h"
+#include "conversion/encodingDetector.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
-#include "conversion/textEncoding.h"
 
 namespace {
 

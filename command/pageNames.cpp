@@ -4,33 +4,27 @@
 #include <array>
 #include <cstddef>
 
+#include "conversion/utf8.h"
+
 namespace quenvar {
 namespace {
 
 // The endings of the usual page names, written as globs.
 constexpr std::array<std::string_view, 4> pageGlobs = {"*.htm", "*.html", "*.xhtml", "*.shtml"};
 
-// A text as characters: UTF-8 decoded, each byte that is not part of a UTF-8 character standing
-// for itself, and letters folded to lower case.
+// A text as characters: UTF-8 decoded, each byte that is not part of a well-formed UTF-8
+// character standing for itself, and letters of the English alphabet folded to lower case.
 std::u32string characters(std::string_view text) {
     std::u32string decoded;
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = lead < 0x80 || (length > 1 && lead < 0xF5 && at + length <= text.size());
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            valid = (next & 0xC0) == 0x80;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            decoded += lead;
-            ++at;
+        const Utf8Character character = decodeUtf8(text.substr(at));
+        if (character.form != Utf8Character::Form::whole) {
+            decoded += static_cast<unsigned char>(text[at++]);
             continue;
         }
+        const char32_t point = character.codePoint;
         decoded += point >= U'A' && point <= U'Z' ? point + (U'a' - U'A') : point;
-        at += length;
+        at += character.length;
     }
     return decoded;
 }

@@ -40,10 +40,14 @@ inline std::uint64_t gatherTopBits(std::uint64_t marks) {
     return ((marks >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
-// Marks exactly the bytes of a word from E0: those with their three top bits set. The shifts
-// bring bits 6 and 5 of each byte under its bit 7, within the byte.
-inline std::uint64_t markBytesFromE0(std::uint64_t word) {
-    return word & (word << 1) & (word << 2) & topBitOfEachByte;
+// Marks exactly the bytes of a word whose `count` top bits are all set: the bytes from 80 for
+// one, from C0 for two, from E0 for three. Each shift brings a lower bit of each byte under its
+// bit 7, within the byte.
+template <int count>
+std::uint64_t markBytesWithTopBits(std::uint64_t word) {
+    std::uint64_t marks = topBitOfEachByte;
+    for (int shift = 0; shift < count; ++shift) marks &= word << shift;
+    return marks;
 }
 
 // One bit for each byte of 64 that `marks` marks, in the bytes' order.
@@ -75,16 +79,17 @@ inline const char* findByte(const char* from, const char* end, unsigned char byt
     return found ? static_cast<const char*>(found) : end;
 }
 
-inline const char* findByteFromE0(const char* from, const char* end) {
+// The first byte whose `count` top bits are all set, as markBytesWithTopBits marks them.
+template <int count>
+const char* findByteWithTopBits(const char* from, const char* end) {
     using namespace byteScanDetail;
-    return findFirst(from, end, markBytesFromE0, [](unsigned char byte) { return byte >= 0xE0; });
+    constexpr unsigned lowest = 0xFFu & (0xFFu << (8 - count));
+    return findFirst(from, end, markBytesWithTopBits<count>,
+                     [](unsigned char byte) { return byte >= lowest; });
 }
 
 inline const char* findNonAscii(const char* from, const char* end) {
-    using namespace byteScanDetail;
-    return findFirst(
-        from, end, [](std::uint64_t word) { return word & topBitOfEachByte; },
-        [](unsigned char byte) { return byte >= 0x80; });
+    return findByteWithTopBits<1>(from, end);
 }
 
 // Calls `visit(at)` for every byte of [from, end) that `marks` marks exactly in a word, from left

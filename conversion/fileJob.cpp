@@ -3,9 +3,9 @@
 #include <new>
 #include <string_view>
 
+#include "conversion/encodingDetector.h"
 #include "conversion/pageReader.h"
 #include "conversion/pieceConverter.h"
-#include "conversion/textEncoding.h"
 
 namespace quenvar {
 namespace {

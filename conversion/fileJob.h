@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/convertText.h"
+#include "conversion/mode.h"
 #include "platform/fileAccess.h"
 
 namespace quenvar {
-
-// A page is read and written in pieces of this size, so that the memory a page needs does not
-// grow with the page.
-inline constexpr std::size_t pagePieceSize = std::size_t{256} << 10;
 
 // What a front-end asks of each page.
 enum class Rewriting {

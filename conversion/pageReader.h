@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/textEncoding.h"
+#include "conversion/encodingDetector.h"
 #include "platform/fileAccess.h"
 
 namespace quenvar {

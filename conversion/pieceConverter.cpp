@@ -1,7 +1,7 @@
 #include "conversion/pieceConverter.h"
 
-#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "conversion/letterMatching.h"
 
@@ -13,6 +13,13 @@ namespace {
 
 // Room the output keeps beyond what it holds, for the fixed-size copies below.
 constexpr std::size_t slack = 16;
+static_assert(sizeof(Spelling::bytes) <= slack,
+              "a letter or a reference is written as a whole word");
+
+// How many bytes out one byte in can become at most.
+std::size_t growth(Mode mode, TextEncoding encoding) {
+    return mode == toReferences ? growthToReferences(encoding) : 1;
+}
 
 // Copies the bytes between two letters or references. Most runs are short: where the input
 // allows, they are copied as 16 bytes at once, which needs no call.
@@ -31,7 +38,7 @@ char* copyRun(const char* from, const char* end, char* to, const char* inputEnd)
 std::string_view PieceConverter::convert(std::string_view piece, std::string& scratch) {
     // Room for the piece and what is held back, each byte grown as much as any can be, and some
     // more for the fixed-size copies. The scratch only grows, so that its memory is touched once.
-    const std::size_t room = (heldBack_.size() + piece.size()) * maxGrowth() + slack;
+    const std::size_t room = (heldBack_.size() + piece.size()) * growth(mode_, encoding_) + slack;
     if (scratch.size() < room) scratch.resize(room);
     char* const out = scratch.data();
     char* to = out;
@@ -72,7 +79,7 @@ std::string PieceConverter::decideHeldBack(std::string_view& piece) {
     const std::size_t carried = heldBack_.size();
     std::string joined = std::move(heldBack_);
     heldBack_.clear();
-    joined += piece.substr(0, longestReference - 1);
+    joined += piece.substr(0, longestMatch - 1);
     const std::size_t held = heldBackFrom(joined);
     if (held < carried) {
         // Still incomplete: the whole piece was too short to decide it.
@@ -85,16 +92,11 @@ std::string PieceConverter::decideHeldBack(std::string_view& piece) {
     return joined;
 }
 
-std::size_t PieceConverter::maxGrowth() const {
-    if (mode_ != toReferences) return 1;
-    return encoding_ == TextEncoding::utf8 ? longestReference / 2 : longestReference;
-}
-
 // Where the last bytes of `text` begin a letter or a reference that the next bytes could
 // complete; the size of `text` when they cannot.
 std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
     if (mode_ == toReferences) {
-        // Only a UTF-8 letter has more than one byte.
+        // Only a UTF-8 letter has more than one byte, and only its lead can be cut off.
         const bool cutLetter = encoding_ == TextEncoding::utf8 && !text.empty() &&
                                static_cast<unsigned char>(text.back()) == utf8LetterLead;
         return cutLetter ? text.size() - 1 : text.size();
@@ -103,7 +105,7 @@ std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
     for (std::size_t at = text.size() - tailSize; at < text.size(); ++at) {
         if (text[at] != '&') continue;
         const std::string_view tail = text.substr(at);
-        for (const Reference& reference : references) {
+        for (const Spelling& reference : references) {
             if (reference.size > tail.size() && reference.view().starts_with(tail)) return at;
         }
     }
@@ -129,22 +131,33 @@ char* PieceConverter::writeConverted(const char* from, const char* end, char* to
     if (mode_ == toReferences) {
         forEachLetter(from, end, encoding_, [&](const char* at, Letter letter) {
             to = copyRun(copied, at, to, end);
-            const Reference& reference = referenceOf(letter.row);
-            // A whole word at once: what lies beyond the reference is overwritten next.
-            static_assert(longestReference <= sizeof(std::uint64_t) &&
-                          sizeof(std::uint64_t) <= slack);
-            std::memcpy(to, reference.bytes.data(), sizeof(std::uint64_t));
-            to += reference.size;
+            to = put(to, referenceOf(letter.row));
             copied = at + letter.length;
         });
     } else {
         forEachReference(from, end, [&](const char* at, int row) {
             to = copyRun(copied, at, to, end);
-            to = putLetter(to, row, encoding_);
+            to = put(to, lettersIn(encoding_)[static_cast<std::size_t>(row)]);
             copied = at + referenceOf(row).size;
         });
     }
     return copyRun(copied, end, to, end);
+}
+
+// Whether the text changes is seen first, so that one without letters or references is handed
+// back untouched; any other is converted in pieces, so that the scratch stays small.
+std::string convertText(std::string text, Mode mode, TextEncoding encoding) {
+    if (!PieceConverter(mode, encoding).changes(text)) return text;
+    PieceConverter converter(mode, encoding);
+    std::string converted, scratch;
+    converted.reserve(text.size());
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::string_view piece = rest.substr(0, pagePieceSize);
+        converted += converter.convert(piece, scratch);
+        rest.remove_prefix(piece.size());
+    }
+    converted += converter.finish();
+    return converted;
 }
 
 }  // namespace quenvar

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "conversion/convertText.h"
+#include "conversion/mode.h"
+#include "core/textEncoding.h"
 
 namespace quenvar {
 
-// Converts a text that arrives in pieces of any size, with the same result as convertText on the
-// whole text: a letter or a reference cut off by the end of a piece is held back until the next
-// piece completes it, or the text ends.
+// A text is converted in pieces of this size, a page as it is read and a whole text alike, so
+// that the memory a conversion needs beside its text does not grow with the text.
+inline constexpr std::size_t pagePieceSize = std::size_t{256} << 10;
+
+// The conversion: replaces every table letter by its reference, or every reference by its
+// letter. Matching is exact and case-sensitive; every other byte stays as it is. The text may
+// arrive in pieces of any size, with the same result as the whole text at once: a letter or a
+// reference cut off by the end of a piece is held back until the next piece completes it, or the
+// text ends. Runs in time linear in the text.
 class PieceConverter {
   public:
     PieceConverter(Mode mode, TextEncoding encoding) : mode_(mode), encoding_(encoding) {}
@@ -27,8 +35,6 @@ class PieceConverter {
     bool changes(std::string_view piece);
 
   private:
-    // How many bytes out one byte in can become at most.
-    std::size_t maxGrowth() const;
     std::size_t heldBackFrom(std::string_view text) const;
     // Takes what was held back with the bytes of the head of `piece` that decide it: those bytes
     // leave `piece`, and what is decided now is returned. What is still undecided, when even the
@@ -42,5 +48,9 @@ class PieceConverter {
     TextEncoding encoding_;
     std::string heldBack_;
 };
+
+// The conversion of a whole text. A text that nothing in changes is handed back as it is: pass it
+// with std::move when it is not needed again.
+std::string convertText(std::string text, Mode mode, TextEncoding encoding);
 
 }  // namespace quenvar

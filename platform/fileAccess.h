@@ -8,14 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/textEncoding.h"
 #include "platform/entryIdentity.h"
-#include "platform/failure.h"
 
 namespace quenvar {
-
-// How a file's bytes stand for its characters. Every table letter lies below U+0100, so in
-// Windows-1252 it is one byte equal to its code point, and in UTF-8 the two bytes C3 xx.
-enum class TextEncoding { windows1252, utf8 };
 
 // A page opened to be converted. Its old content is read in pieces; its new content is written in
 // pieces and takes the old one's place only once it is complete and on disk. No member throws.

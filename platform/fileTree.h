@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "platform/entryIdentity.h"
-#include "platform/failure.h"
 
 namespace quenvar {
 

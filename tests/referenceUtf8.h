@@ -1,18 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quenvar::testing {
 
-// Whether bytes are well-formed UTF-8, decoded one character after another exactly as the
-// standard defines it: slow and plain, to check the real check against.
-inline bool referenceIsValidUtf8(std::string_view bytes) {
+// The characters of bytes that are well-formed UTF-8, decoded one after another exactly as the
+// standard defines it, or nothing when the bytes are not: slow and plain, to check the real
+// decoding and check against.
+inline std::optional<std::u32string> referenceDecodeUtf8(std::string_view bytes) {
+    std::u32string decoded;
     for (std::size_t at = 0; at < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         std::size_t length = 0;
         std::uint32_t codePoint = 0;
         if (lead < 0x80) {
+            decoded += lead;
             ++at;
             continue;
         } else if (lead >= 0xC2 && lead <= 0xDF) {
@@ -25,21 +30,26 @@ inline bool referenceIsValidUtf8(std::string_view bytes) {
             length = 4;
             codePoint = lead & 0x07u;
         } else {
-            return false;
+            return std::nullopt;
         }
-        if (bytes.size() - at < length) return false;
+        if (bytes.size() - at < length) return std::nullopt;
         for (std::size_t i = 1; i < length; ++i) {
             const auto continuation = static_cast<unsigned char>(bytes[at + i]);
-            if ((continuation & 0xC0) != 0x80) return false;
+            if ((continuation & 0xC0) != 0x80) return std::nullopt;
             codePoint = (codePoint << 6) | (continuation & 0x3Fu);
         }
-        const bool overlong = (length == 3 && codePoint < 0x800) ||
-                              (length == 4 && codePoint < 0x10000);
+        const bool overlong =
+            (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
         const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (overlong || surrogate || codePoint > 0x10FFFF) return false;
+        if (overlong || surrogate || codePoint > 0x10FFFF) return std::nullopt;
+        decoded += static_cast<char32_t>(codePoint);
         at += length;
     }
-    return true;
+    return decoded;
+}
+
+inline bool referenceIsValidUtf8(std::string_view bytes) {
+    return referenceDecodeUtf8(bytes).has_value();
 }
 
 }  // namespace quenvar::testing

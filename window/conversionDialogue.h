@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/convertText.h"
+#include "conversion/mode.h"
 #include "platform/fileAccess.h"
 #include "platform/windowServices.h"
 

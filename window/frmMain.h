@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/convertText.h"
+#include "conversion/mode.h"
 #include "platform/fileAccess.h"
 #include "platform/windowServices.h"
 

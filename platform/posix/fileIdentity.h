@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
 #include "platform/entryIdentity.h"
-#include "platform/failure.h"
 
 namespace quenvar::posix {
 

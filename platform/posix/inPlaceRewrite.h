@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/posix/fileDescriptor.h"
 #include "platform/posix/fileIdentity.h"
 #include "platform/posix/pageGuard.h"

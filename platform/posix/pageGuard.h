@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 namespace quenvar::posix {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/posix/fileDescriptor.h"
 
 namespace quenvar::posix {

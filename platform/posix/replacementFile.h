@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/posix/fileDescriptor.h"
 #include "platform/posix/fileIdentity.h"
 #include "platform/posix/filesToRemove.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 #include "platform/win32/fileIdentity.h"
 #include "platform/win32/handle.h"
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/failure.h"
+#include "core/failure.h"
 
 namespace quenvar::win32 {
 

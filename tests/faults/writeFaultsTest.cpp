@@ -21,6 +21,7 @@
 
 #include "asNobody.h"
 #include "conversion/fileJob.h"
+#include "conversion/pieceConverter.h"
 #include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"

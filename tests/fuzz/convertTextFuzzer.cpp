@@ -1,7 +1,7 @@
 // Checks the conversion against its slow reference on arbitrary texts, in both directions and
 // both encodings; the conversion in pieces against the whole-text one, with the pieces cut where
-// the input says, down to one byte; and the UTF-8 check, whole and in pieces, against plain
-// decoding.
+// the input says, down to one byte; and the UTF-8 check, whole and in pieces, and the UTF-8
+// decoding, against plain decoding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "conversion/convertText.h"
+#include "conversion/encodingDetector.h"
 #include "conversion/pieceConverter.h"
-#include "conversion/textEncoding.h"
+#include "conversion/utf8.h"
 #include "referenceConversion.h"
 #include "referenceUtf8.h"
 
@@ -24,6 +26,21 @@ void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding) 
     std::fprintf(stderr, "%s: mode %d, %s\n", what, mode,
                  encoding == quenvar::TextEncoding::utf8 ? "UTF-8" : "Windows-1252");
     std::abort();
+}
+
+// Well-formed UTF-8 decoded by the conversion's decoder, a character at a time.
+std::u32string decodedOneByOne(std::string_view text) {
+    std::u32string decoded;
+    for (std::size_t at = 0; at < text.size();) {
+        const quenvar::Utf8Character character = quenvar::decodeUtf8(text.substr(at));
+        if (character.form != quenvar::Utf8Character::Form::whole) {
+            std::fprintf(stderr, "the UTF-8 decoding refuses a well-formed character\n");
+            std::abort();
+        }
+        decoded += character.codePoint;
+        at += character.length;
+    }
+    return decoded;
 }
 
 }  // namespace
@@ -38,8 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text = input.ConsumeRemainingBytesAsString();
 
-    if (isValidUtf8(text) != testing::referenceIsValidUtf8(text)) {
+    const std::optional<std::u32string> characters = testing::referenceDecodeUtf8(text);
+    if (isValidUtf8(text) != characters.has_value()) {
         std::fprintf(stderr, "the UTF-8 check differs from plain decoding\n");
+        std::abort();
+    }
+    if (characters && decodedOneByOne(text) != *characters) {
+        std::fprintf(stderr, "the UTF-8 decoding differs from plain decoding\n");
         std::abort();
     }
     EncodingDetector detector(TextEncoding::utf8);

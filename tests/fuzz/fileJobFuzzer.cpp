@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "conversion/encodingDetector.h"
 #include "conversion/fileJob.h"
-#include "conversion/textEncoding.h"
 #include "platform/posix/posixFileAccess.h"
 #include "referenceConversion.h"
 #include "temporaryFolder.h"

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "conversion/convertText.h"
+#include "conversion/mode.h"
+#include "core/textEncoding.h"
 
 namespace quenvar::testing {
 

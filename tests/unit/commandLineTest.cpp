@@ -156,6 +156,10 @@ TEST(PageNames, TakeTheUsualEndingsInAnyCaseOrTheGlobsGiven) {
         {"", "", true},
         {"", "x", false},
         {"caf\xC3\xA9.*", "CAF\xC3\xA9.TXT", true},
+        // Bytes that are no well-formed character stand for themselves, one by one.
+        {"a", "\xE0\x81\xA1", false},  // an overlong form of "a" is not "a"
+        {"?", "\xED\xA0\x80", false},  // a surrogate's three bytes are not one character
+        {"???", "\xED\xA0\x80", true},
     };
     for (const Name& name : names) {
         SCOPED_TRACE(std::string(name.glob ? name.glob : "(usual)") + " ~ " + name.name);

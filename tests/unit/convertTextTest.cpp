@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "conversion/convertText.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "conversion/pieceConverter.h"
 #include "conversion/reasonText.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"

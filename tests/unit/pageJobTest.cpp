@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/fileJob.h"
+#include "conversion/pieceConverter.h"
 #include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
 

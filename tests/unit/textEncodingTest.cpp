@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "conversion/textEncoding.h"
+#include "conversion/encodingDetector.h"
+#include "conversion/utf8.h"
 #include "referenceUtf8.h"
 
 namespace quenvar {
@@ -166,6 +167,49 @@ TEST(IsValidUtf8, AcceptsEveryScalarValueAndLongAsciiRuns) {
     EXPECT_FALSE(isValidUtf8(text + "\xE0\x80\x80"));
     EXPECT_FALSE(isValidUtf8(text + "\xF8\x88\x80\x80\x80"));
     EXPECT_FALSE(isValidUtf8(text + "\xE1\x80"));
+}
+
+TEST(DecodeUtf8, TellsAWholeCharacterFromOneCutOffOrIllFormed) {
+    using Form = Utf8Character::Form;
+    struct Character {
+        std::string bytes;
+        Form form;
+        char32_t codePoint;  // of a whole character
+        std::size_t length;  // of a whole character, or of the bytes there of one cut off
+    };
+    const Character characters[] = {
+        {"A\xC3", Form::whole, U'A', 1},
+        {"\xC3\xA9x", Form::whole, U'\u00E9', 2},
+        {"\xE2\x80\x99", Form::whole, U'\u2019', 3},
+        {"\xF0\x9F\x98\x80", Form::whole, U'\U0001F600', 4},
+        {"\xF4\x8F\xBF\xBF", Form::whole, U'\U0010FFFF', 4},
+        {"\xC3", Form::cutOff, 0, 1},
+        {"\xF0\x9F\x98", Form::cutOff, 0, 3},
+        {"\x80", Form::illFormed, 0, 1},
+        {"\xC3\x41", Form::illFormed, 0, 1},
+        {"\xC0\xAF", Form::illFormed, 0, 1},          // overlong
+        {"\xE0\x81\xA1", Form::illFormed, 0, 1},      // overlong
+        {"\xED\xA0\x80", Form::illFormed, 0, 1},      // a surrogate
+        {"\xF4\x90\x80\x80", Form::illFormed, 0, 1},  // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", Form::illFormed, 0, 1},
+    };
+    for (const Character& c : characters) {
+        const Utf8Character decoded = decodeUtf8(c.bytes);
+        EXPECT_EQ(decoded.form, c.form) << c.bytes;
+        EXPECT_EQ(decoded.length, c.length) << c.bytes;
+        if (c.form == Form::whole) {
+            EXPECT_EQ(decoded.codePoint, c.codePoint) << c.bytes;
+        }
+    }
+}
+
+TEST(EncodeUtf8, GivesWhatDecodingTakesAtEveryLengthsLimits) {
+    for (const char32_t codePoint : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF',
+                                     U'\uE000', U'\uFFFF', U'\U00010000', U'\U0010FFFF'}) {
+        const Utf8Bytes encoded = encodeUtf8(codePoint);
+        const std::string bytes(encoded.bytes.data(), encoded.size);
+        EXPECT_EQ(testing::referenceDecodeUtf8(bytes), std::u32string(1, codePoint));
+    }
 }
 
 // The check reads eight bytes at a time: every kind of sequence, well-formed or not, at every

@@ -1,4 +1,4 @@
-#include "conversion/textEncoding.h"
+#include "conversion/encodingDetector.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversion/byteScan.h"
+#include "conversion/utf8.h"
 
 namespace quenvar {
 namespace {
-
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
 // UTF-16 and UTF-32 marks, little and big endian; UTF-32LE begins with the UTF-16LE mark.
 constexpr std::array<std::string_view, 3> wideMarks = {
@@ -26,125 +24,6 @@ constexpr std::size_t declarationWindow = 1024;
 
 // Fewer NUL bytes than this make no pattern.
 constexpr std::size_t fewestWideNuls = 2;
-
-// The well-formed UTF-8 sequences: each lead byte range, how many continuation bytes follow, and
-// the narrower range of the first continuation byte that rules out overlong forms, surrogates and
-// code points above U+10FFFF.
-struct LeadRange {
-    unsigned char first, last;
-    int continuations;
-    unsigned char secondLow, secondHigh;
-};
-constexpr std::array<LeadRange, 8> leadRanges = {{
-    {0xC2, 0xDF, 1, 0x80, 0xBF},
-    {0xE0, 0xE0, 2, 0xA0, 0xBF},
-    {0xE1, 0xEC, 2, 0x80, 0xBF},
-    {0xED, 0xED, 2, 0x80, 0x9F},
-    {0xEE, 0xEF, 2, 0x80, 0xBF},
-    {0xF0, 0xF0, 3, 0x90, 0xBF},
-    {0xF1, 0xF3, 3, 0x80, 0xBF},
-    {0xF4, 0xF4, 3, 0x80, 0x8F},
-}};
-
-// The lead range of every byte value, looked up once per character.
-constexpr std::array<const LeadRange*, 256> leadRangeOfByte = [] {
-    std::array<const LeadRange*, 256> ranges{};
-    for (const LeadRange& range : leadRanges) {
-        for (std::size_t byte = range.first; byte <= range.last; ++byte) ranges[byte] = &range;
-    }
-    return ranges;
-}();
-
-// How far some bytes are well-formed UTF-8.
-struct Utf8Scan {
-    std::size_t validLength;  // of the longest well-formed prefix
-    bool cutOff;              // what follows it only lacks the bytes after the end
-    bool nonAscii;            // the prefix, or what follows it, holds a byte from 80
-};
-
-// The UTF-8 check takes this many words of eight bytes at a time.
-constexpr std::size_t blockWords = 8;
-constexpr std::ptrdiff_t blockSize = 8 * blockWords;
-
-// Checks a block of bytes at a time from `at`, as long as each block holds ASCII and well-formed
-// characters of two or three bytes without special cases (no lead E0, ED, C0 or C1): the bulk of
-// any page. A block of ASCII takes one test; any other is checked a word at a time, with no branch
-// until the block's end. Returns the start of the first block that holds anything else, or of the
-// tail shorter than a block, stepped back to the start of a character that the block before cut.
-const char* skipCommonBlocks(const char* at, const char* end) {
-    using namespace byteScanDetail;
-    constexpr auto eachByte = [](std::uint8_t byte) { return lowBitOfEachByte * byte; };
-    std::uint64_t carried = 0;  // the top bits of the bytes of the next word that continue this one
-    for (; end - at >= blockSize; at += blockSize) {
-        std::array<std::uint64_t, blockWords> words{};
-        std::uint64_t high = 0;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            words[i] = loadWord(at + 8 * i);
-            high |= words[i];
-        }
-        if (((high & topBitOfEachByte) | carried) == 0) continue;
-        std::uint64_t wrong = 0;
-        std::uint64_t carry = carried;
-        for (const std::uint64_t word : words) {
-            // Bytes 11xxxxxx lead a character, 10xxxxxx continue one; a lead with bit 5 set starts
-            // three bytes, with bit 4 set as well four.
-            const std::uint64_t top = word & topBitOfEachByte;
-            const std::uint64_t leads = top & (word << 1);
-            const std::uint64_t continuations = top ^ leads;
-            const std::uint64_t threeOrMore = leads & (word << 2);
-            const std::uint64_t four = threeOrMore & (word << 3);
-            const std::uint64_t lowBits =
-                ((word & eachByte(0x1E)) + eachByte(0x7F)) & topBitOfEachByte;
-            const std::uint64_t overlong = leads & ~threeOrMore & ~lowBits;
-            const std::uint64_t special =
-                threeOrMore & (markEqualBytes(word, 0xE0) | markEqualBytes(word, 0xED));
-            const std::uint64_t expected = (leads << 8) | (threeOrMore << 16) | carry;
-            wrong |= four | overlong | special | (continuations ^ expected);
-            carry = (leads >> 56) | (threeOrMore >> 48);
-        }
-        if (wrong != 0) break;
-        carried = carry;
-    }
-    // Back to the lead of a character cut by the last block checked.
-    if (carried != 0) {
-        while ((static_cast<unsigned char>(*--at) & 0xC0) == 0x80) {
-        }
-    }
-    return at;
-}
-
-Utf8Scan scanUtf8(std::string_view bytes) {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    // What comes before the first byte outside ASCII is valid as it is.
-    const char* const firstNonAscii = findNonAscii(begin, end);
-    const bool nonAscii = firstNonAscii != end;
-    for (const char* at = firstNonAscii; at != end;) {
-        const char* const checked = skipCommonBlocks(at, end);
-        // Character by character through the block that held something else, and the tail.
-        for (at = checked; at != end && at < checked + blockSize;) {
-            const auto lead = static_cast<unsigned char>(*at);
-            if (lead < 0x80) {
-                ++at;
-                continue;
-            }
-            const auto valid = static_cast<std::size_t>(at - begin);
-            const LeadRange* range = leadRangeOfByte[lead];
-            if (range == nullptr) return {valid, false, nonAscii};
-            const std::ptrdiff_t available =
-                std::min<std::ptrdiff_t>(end - at - 1, range->continuations);
-            for (std::ptrdiff_t i = 1; i <= available; ++i) {
-                const auto byte = static_cast<unsigned char>(at[i]);
-                const bool fits = i == 1 ? byte >= range->secondLow && byte <= range->secondHigh
-                                         : (byte & 0xC0) == 0x80;
-                if (!fits) return {valid, false, nonAscii};
-            }
-            if (available < range->continuations) return {valid, true, nonAscii};
-            at += 1 + range->continuations;
-        }
-    }
-    return {bytes.size(), false, nonAscii};
-}
 
 // Whether a page's head looks like UTF-16 or UTF-32 without a byte order mark: the ASCII of its
 // markup gives it NUL bytes at most of its even offsets or at most of its odd ones, not at both.
@@ -242,9 +121,10 @@ void EncodingDetector::feed(std::string_view piece) {
 void EncodingDetector::validate(std::string_view piece) {
     std::uint64_t offset = fed_;
     if (!cutOff_.empty()) {
-        // A character cut off by the last piece: at most three more bytes complete it.
+        // A character cut off by the last piece: the next bytes complete it, or show it is none.
         const std::size_t carried = cutOff_.size();
-        const std::string joined = cutOff_ + std::string(piece.substr(0, 3));
+        const std::string joined =
+            cutOff_ + std::string(piece.substr(0, longestUtf8Character - carried));
         const Utf8Scan scan = scanUtf8(joined);
         cutOff_.clear();
         if (scan.validLength < carried) {
@@ -274,7 +154,7 @@ Result<TextEncoding> EncodingDetector::verdict(bool pageEnds) const {
     // A character still cut off when the page ends is not one.
     const bool utf8 = validUtf8_ && (cutOff_.empty() || !pageEnds);
     const std::uint64_t firstBadByte = validUtf8_ ? fed_ - cutOff_.size() : firstBadByte_;
-    if (std::string_view(head_).starts_with(utf8Mark)) {
+    if (std::string_view(head_).starts_with(utf8ByteOrderMark)) {
         if (!utf8) return Failure{FailureReason::invalidUtf8, firstBadByte};
         return TextEncoding::utf8;
     }
@@ -291,7 +171,5 @@ Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding u
     detector.feed(fileBytes);
     return detector.encoding();
 }
-
-bool isValidUtf8(std::string_view bytes) { return scanUtf8(bytes).validLength == bytes.size(); }
 
 }  // namespace quenvar

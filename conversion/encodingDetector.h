@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fileAccess.h"
+#include "core/failure.h"
+#include "core/textEncoding.h"
 
 namespace quenvar {
 
@@ -16,7 +17,8 @@ namespace quenvar {
 // - pure ASCII: what the head of the page declares (UTF-8, or one byte per character for any
 //   other charset), else `undeclared`, the platform's own text encoding;
 // - any other bytes: Windows-1252, one byte per character.
-// A UTF-8 byte order mark needs no handling beyond this: no letter or reference matches its bytes.
+// A UTF-8 byte order mark needs no handling beyond this: no letter or reference matches its bytes
+// (letterMatching.h checks it).
 class EncodingDetector {
   public:
     explicit EncodingDetector(TextEncoding undeclared) : undeclared_(undeclared) {}
@@ -46,7 +48,5 @@ class EncodingDetector {
 
 // The encoding of a whole page, as EncodingDetector chooses it.
 Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding undeclared);
-
-bool isValidUtf8(std::string_view bytes);
 
 }  // namespace quenvar

@@ -136,10 +136,15 @@ std::string outputLost() { return line("the output cannot be written; stopped.")
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
+    const std::string binary = counts.binary == 0
+                                   ? ""
+                                   : ", " + std::to_string(counts.binary) +
+                                         (counts.binary == 1 ? " binary file" : " binary files") +
+                                         " passed by";
     return line((stopped ? "stopped; " : "") + pages(counts.changed) +
                 (runMode == RunMode::check ? " to convert, " : " converted, ") +
                 std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.failed) +
-                " failed, in " + time);
+                " failed" + binary + ", in " + time);
 }
 
 std::string progress(std::size_t done, std::size_t total) {

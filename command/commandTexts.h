@@ -49,9 +49,11 @@ struct Counts {
     std::size_t changed = 0;
     std::size_t unchanged = 0;
     std::size_t failed = 0;
+    std::size_t binary = 0;  // files met in folders, and passed by
 };
 
-// The last line of a run: how many pages changed (or would), how many did not, how many failed.
+// The last line of a run: how many pages changed (or would), how many did not, how many failed,
+// and how many binary files were passed by, where there were any.
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds);
 
 // The progress bar: how many of the pages found are done, on one line of a terminal.

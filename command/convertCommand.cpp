@@ -18,6 +18,14 @@ constexpr std::size_t batchSize = 32;
 
 constexpr std::chrono::milliseconds tickEvery{100};
 
+// A binary file that the walk met in a folder is no page of the site: it is passed by, not failed.
+// One named on the command line fails.
+void passByBinary(PageOutcome& outcome) {
+    if (outcome.failure && outcome.failure->failure.reason == FailureReason::binaryData) {
+        outcome = {false, std::nullopt, true};
+    }
+}
+
 // Writes the new content of each page of the batch, then puts them all in place together; no page
 // is started once a stop is requested, but those written are finished.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
@@ -37,6 +45,9 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
     }
     std::vector<PageOutcome> finished = finishPages(std::move(written), files);
     for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].expected && outcomes[i]) passByBinary(*outcomes[i]);
+    }
     return outcomes;
 }
 

@@ -9,13 +9,16 @@
 
 path_of() { local IFS=$separator; echo "$*"; }  # path_of site about x.htm: as the command prints it
 
+# An XML page may hold named references (&eacute;) only where its DOCTYPE gives them.
+strict_doctype='<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">'
+
 make_site() {  # make_site FOLDER: a site with one of everything, in FOLDER/site
     local site=$1/site
     mkdir -p "$site/about/team" "$site/.git" "$site/locked"
     # Pages in both encodings, declared so that they come back the same.
     printf '<meta charset="windows-1252">caf\xe9 cr\xe8me\n' >"$site/index.htm"
     printf '<meta charset="utf-8">d\xc3\xa9j\xc3\xa0 l\xc3\xa0\n' >"$site/about/été.html"
-    printf '\xef\xbb\xbfna\xc3\xafve &amp; co\n' >"$site/about/team/bio.xhtml"
+    printf '\xef\xbb\xbf%s\nna\xc3\xafve &amp; co\n' "$strict_doctype" >"$site/about/team/bio.xhtml"
     printf 'CH\xc3\x82TEAU ch\xc3\xa2teau\n' >"$site/about/UPPER.HTM"
     printf '<p>plain</p>\n' >"$site/plain.htm"
     # Not pages: a text, a stylesheet with accents, and hidden ones.
@@ -51,7 +54,7 @@ converted_bytes() {
     case $1 in
         index.htm) echo '<meta charset="windows-1252">caf&eacute; cr&egrave;me\n' ;;
         about/été.html) echo '<meta charset="utf-8">d&eacute;j&agrave; l&agrave;\n' ;;
-        about/team/bio.xhtml) echo '\xef\xbb\xbfna&iuml;ve &amp; co\n' ;;
+        about/team/bio.xhtml) echo "\\xef\\xbb\\xbf$strict_doctype\\nna&iuml;ve &amp; co\\n" ;;
         about/UPPER.HTM) echo 'CH\xc3\x82TEAU ch&acirc;teau\n' ;;
         locked/page.htm) echo '<meta charset="windows-1252">o&ugrave; ?\n' ;;
     esac
@@ -65,6 +68,68 @@ listed() {  # listed PAGE...: the lines the command prints for these pages, "abo
 }
 readonly_failure() {
     printf 'quenvar-convert: error while writing %s: The file is read-only.\n' "$(path_of site readonly.htm)"
+}
+
+# make_browser_site FOLDER: in FOLDER/pages, pages that a browser reads otherwise than as text
+# alone: a script, XML pages with and without a DOCTYPE that gives the names, a binary file, and
+# pages in ISO-8859-15 and in a charset that is not converted.
+make_browser_site() {
+    local pages=$1/pages
+    mkdir -p "$pages/img"
+    printf '<p>caf\xc3\xa9</p><script>alert("Op\xc3\xa9ration")</script>\n' >"$pages/script.htm"
+    printf '<?xml version="1.0"?>\n%s\n<p>\xc3\xa9t\xc3\xa9</p>\n' "$strict_doctype" >"$pages/named.xhtml"
+    printf '<p>\xc3\xa9t\xc3\xa9</p>\n' >"$pages/unnamed.xhtml"
+    printf '<p>plain</p>\n' >"$pages/plain.xhtml"
+    printf '\x7fELF\x02\x01\x01\x00\x00\x00\xe9\xe8' >"$pages/img/logo.html"
+    printf '<meta charset="iso-8859-15">\xe9t\xe9 \xa4\n' >"$pages/quinze.htm"
+    printf '<meta charset="windows-1251">\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0\n' >"$pages/russe.htm"
+}
+
+browser_checks() {
+    local here=$work/browsers page original after
+    make_browser_site "$work/pristine-browsers"
+    make_browser_site "$here"
+    original=$(snapshot "$here")
+    cd "$here" || return
+    local refusals
+    refusals="quenvar-convert: error while reading $(path_of pages russe.htm): The page is written in windows-1251, which Quenvar does not convert."$'\n'
+    refusals+="quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'
+    run_convert --to-references --check pages
+    check "--check lists the pages to convert, neither the binary file nor those refused" \
+        out_is "$(printf '%s\n' "$(path_of pages named.xhtml)" "$(path_of pages quinze.htm)" \
+            "$(path_of pages script.htm)")"
+    check "--check names the pages refused, and counts the binary file apart" \
+        err_is "$refusals""quenvar-convert: 3 pages to convert, 1 unchanged, 2 failed, 1 binary file passed by, in T s"$'\n'
+    check "--check with pages refused exits 2" status_is 2
+
+    run_convert --to-references pages
+    check "a conversion refuses the same pages, and passes the binary file by" \
+        err_is "$refusals""quenvar-convert: 3 pages converted, 1 unchanged, 2 failed, 1 binary file passed by, in T s"$'\n'
+    check "a script keeps its letters" \
+        bytes_are pages/script.htm '<p>caf&eacute;</p><script>alert("Op\xc3\xa9ration")</script>\n'
+    check "an XML page whose DOCTYPE gives the names is converted" \
+        bytes_are pages/named.xhtml "<?xml version=\"1.0\"?>\\n$strict_doctype\\n<p>&eacute;t&eacute;</p>\\n"
+    check "an ISO-8859-15 page is converted in its own encoding" \
+        bytes_are pages/quinze.htm '<meta charset="iso-8859-15">&eacute;t&eacute; \xa4\n'
+    after=$(snapshot "$here")
+    for page in unnamed.xhtml plain.xhtml img/logo.html russe.htm; do
+        check "$page is untouched" \
+            [ "$(grep -F "./pages/$page " <<<"$after")" = "$(grep -F "./pages/$page " <<<"$original")" ]
+    done
+
+    run_convert --to-letters pages
+    check "back to letters: the same pages refused" \
+        err_is "quenvar-convert: error while reading $(path_of pages russe.htm): The page is written in windows-1251, which Quenvar does not convert."$'\n'"quenvar-convert: 3 pages converted, 2 unchanged, 1 failed, 1 binary file passed by, in T s"$'\n'
+    for page in script.htm named.xhtml quinze.htm; do
+        check "$page is back as it was" cmp -s "pages/$page" "$work/pristine-browsers/pages/$page"
+    done
+
+    run_convert --to-references "$(path_of pages img logo.html)"
+    check "a binary file named on the command line fails: exit 2" status_is 2
+    check "... with its reason" \
+        err_is "quenvar-convert: error while reading $(path_of pages img logo.html): The file holds binary data, not text."$'\n'"quenvar-convert: 0 pages converted, 0 unchanged, 1 failed, in T s"$'\n'
+    check "... and is untouched" cmp -s pages/img/logo.html "$work/pristine-browsers/pages/img/logo.html"
+    cd "$work" || return
 }
 
 command_checks() {
@@ -159,6 +224,8 @@ command_checks() {
         check "... and its pages are named through it" out_is "$(listed "linked page.htm")"
     fi
     chmod -R u+w "$work/named"
+
+    browser_checks
 
     # A command line that cannot be followed: the usage, and 2.
     run_convert --to-references

@@ -1,7 +1,7 @@
 // Checks the conversion against its slow reference on arbitrary texts, in both directions and
-// both encodings; the conversion in pieces against the whole-text one, with the pieces cut where
-// the input says, down to one byte; and the UTF-8 check, whole and in pieces, and the UTF-8
-// decoding, against plain decoding.
+// both encodings, as a text and as a page, HTML or XML, whose raw text is kept; the conversion in
+// pieces against the whole-text one, with the pieces cut where the input says, down to one byte;
+// and the UTF-8 check, whole and in pieces, and the UTF-8 decoding, against plain decoding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,17 +15,58 @@
 #include <vector>
 
 #include "conversion/encodingDetector.h"
+#include "conversion/pageConverter.h"
 #include "conversion/pieceConverter.h"
 #include "conversion/utf8.h"
 #include "referenceConversion.h"
+#include "referencePageConversion.h"
 #include "referenceUtf8.h"
 
 namespace {
 
-void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding) {
-    std::fprintf(stderr, "%s: mode %d, %s\n", what, mode,
-                 encoding == quenvar::TextEncoding::utf8 ? "UTF-8" : "Windows-1252");
+const char* nameOf(quenvar::TextEncoding encoding) {
+    switch (encoding) {
+        case quenvar::TextEncoding::utf8:
+            return "UTF-8";
+        case quenvar::TextEncoding::windows1252:
+            return "Windows-1252";
+        case quenvar::TextEncoding::iso885915:
+            return "ISO-8859-15";
+    }
+    return "?";
+}
+
+void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding,
+          const char* markup = "text") {
+    std::fprintf(stderr, "%s: mode %d, %s, %s\n", what, mode, nameOf(encoding), markup);
     std::abort();
+}
+
+// The page cut into pieces where the input says, converted piece by piece, and joined again;
+// whether a converter that looks for changes only saw some; and whether it saw the page's DOCTYPE
+// give names.
+struct InPieces {
+    std::string converted;
+    bool changes = false;
+    bool doctypeGivesNames = false;
+};
+InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
+                             quenvar::TextEncoding encoding, quenvar::Markup markup,
+                             const std::vector<std::size_t>& pieceSizes) {
+    quenvar::PageConverter converter(mode, encoding, markup);
+    quenvar::PageConverter looker(mode, encoding, markup);
+    InPieces result;
+    std::string scratch;
+    for (std::size_t at = 0, cut = 0; at < page.size(); ++cut) {
+        const std::string_view piece =
+            std::string_view(page).substr(at, pieceSizes[cut % pieceSizes.size()]);
+        result.converted += converter.convert(piece, scratch);
+        if (looker.changes(piece)) result.changes = true;
+        at += piece.size();
+    }
+    result.converted += converter.finish();
+    result.doctypeGivesNames = looker.doctypeGivesHtmlNames();
+    return result;
 }
 
 // Well-formed UTF-8 decoded by the conversion's decoder, a character at a time.
@@ -96,6 +137,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             inPieces += converter.finish();
             if (inPieces != whole)
                 fail("conversion in pieces differs from the whole", mode, encoding);
+        }
+    }
+
+    for (const TextEncoding encoding :
+         {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso885915}) {
+        for (const Mode mode : {toReferences, toLetters}) {
+            for (const Markup markup : {Markup::html, Markup::xml}) {
+                const bool xml = markup == Markup::xml;
+                const char* const markupName = xml ? "XML" : "HTML";
+                const std::string whole = convertPageText(text, mode, encoding, markup);
+                if (whole != testing::referencePageConversion(text, mode, encoding, xml)) {
+                    fail("page conversion differs from the reference", mode, encoding, markupName);
+                }
+                const InPieces inPieces =
+                    convertPageInPieces(text, mode, encoding, markup, pieceSizes);
+                if (inPieces.converted != whole) {
+                    fail("page conversion in pieces differs from the whole", mode, encoding,
+                         markupName);
+                }
+                if (inPieces.changes != (whole != text)) {
+                    fail("a page's changes are seen otherwise than made", mode, encoding,
+                         markupName);
+                }
+                PageConverter wholeLooker(mode, encoding, markup);
+                wholeLooker.changes(text);
+                if (inPieces.doctypeGivesNames != wholeLooker.doctypeGivesHtmlNames()) {
+                    fail("a DOCTYPE read in pieces says otherwise than whole", mode, encoding,
+                         markupName);
+                }
+            }
         }
     }
     return 0;

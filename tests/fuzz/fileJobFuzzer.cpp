@@ -1,7 +1,8 @@
 // Runs the whole file job on arbitrary file contents, as the window and as the command ask it: it
 // must never crash; a file whose encoding is accepted is rewritten as the reference conversion of
-// its bytes, plus CR LF for the window, and the command leaves a file untouched when that
-// conversion changes nothing; a file that is refused is never rewritten.
+// its bytes as a page, plus CR LF for the window, and the command leaves a file untouched when
+// that conversion changes nothing; a file that is refused is never rewritten, and an XML page is
+// refused for its DOCTYPE only where it would be given references.
 
 #include <sys/stat.h>
 
@@ -10,11 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "conversion/encodingDetector.h"
 #include "conversion/fileJob.h"
 #include "platform/posix/posixFileAccess.h"
-#include "referenceConversion.h"
+#include "referencePageConversion.h"
 #include "temporaryFolder.h"
 
 namespace {
@@ -22,6 +24,13 @@ namespace {
 void fail(const char* what) {
     std::fprintf(stderr, "file job: %s\n", what);
     std::abort();
+}
+
+// A page that begins with an XML declaration, after a UTF-8 byte order mark if any, is XML.
+bool beginsAsXml(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes.size() > 5 && bytes.starts_with("<?xml") &&
+           std::string_view(" \t\r\n").find(bytes[5]) != std::string_view::npos;
 }
 
 ino_t inodeOf(const std::string& path) {
@@ -50,8 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string after = testing::readBytes(path);
     if (const Result<TextEncoding> encoding = identifyEncoding(bytes, files.platformEncoding())) {
+        const bool xml = beginsAsXml(bytes);
+        const std::string converted = testing::referencePageConversion(bytes, mode, *encoding, xml);
+        if (outcome.failure && outcome.failure->failure.reason == FailureReason::xmlWithoutNames) {
+            if (!xml || mode != toReferences || converted == bytes) {
+                fail("a page was refused for the names it would not be given");
+            }
+            if (outcome.failure->phase != Phase::reading) fail("no reading error");
+            if (after != bytes) fail("a refused XML page was rewritten");
+            if (folder.names().size() != 1) fail("something was left in the folder");
+            return 0;
+        }
         if (outcome.failure) fail("an accepted file failed");
-        const std::string converted = testing::referenceConversion(bytes, mode, *encoding);
         if (after != converted + (asWindow ? "\r\n" : "")) {
             fail("the rewritten file is not the converted text");
         }

@@ -1,5 +1,6 @@
 // Throughput of convertText on a typical page and on two large extremes, beside plain copies of
-// the same bytes measured in the same run, so that the ratios hold on any machine.
+// the same bytes measured in the same run, so that the ratios hold on any machine; and of the
+// conversion of a page, whose markup is read to keep its raw text, on the same texts.
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,12 @@
 #include "bench/frenchText.h"
 #include "conversion/encodingDetector.h"
 #include "conversion/letterTable.h"
+#include "conversion/pageConverter.h"
 #include "conversion/pieceConverter.h"
 
 namespace {
 
+using quenvar::Markup;
 using quenvar::TextEncoding;
 using quenvar::bench::Form;
 using quenvar::bench::Prose;
@@ -101,9 +104,16 @@ std::size_t countLetters(std::string_view text, TextEncoding encoding) {
     return count;
 }
 
+// A text as a text, or as an HTML page whose raw text is kept.
+std::string convertAs(bool page, std::string text, quenvar::Mode mode, TextEncoding encoding) {
+    if (page) return quenvar::convertPageText(std::move(text), mode, encoding, Markup::html);
+    return quenvar::convertText(std::move(text), mode, encoding);
+}
+
 // The file job hands over the text it read, so each run converts copies made outside the timing;
 // enough of them that pausing the timer weighs nothing beside the work.
-void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding) {
+void convertAsTextOrPage(benchmark::State& state, bool page, Input input, quenvar::Mode mode,
+                         TextEncoding encoding) {
     const std::string& text = input();
     std::vector<std::string> copies(std::max<std::size_t>(1, (std::size_t{8} << 20) / text.size()));
     std::size_t outSize = 0;
@@ -112,7 +122,7 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
         for (std::string& copy : copies) copy = text;
         state.ResumeTiming();
         for (std::string& copy : copies) {
-            std::string out = quenvar::convertText(std::move(copy), mode, encoding);
+            std::string out = convertAs(page, std::move(copy), mode, encoding);
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
             outSize = out.size();
@@ -125,14 +135,22 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
     }
 }
 
+void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding) {
+    convertAsTextOrPage(state, false, input, mode, encoding);
+}
+void convertPage(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding) {
+    convertAsTextOrPage(state, true, input, mode, encoding);
+}
+
 // The conversion as the file job makes it: piece by piece, into memory that is reused.
-void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
-                     TextEncoding encoding) {
+template <typename Converter, typename... Kind>
+void convertInPiecesWith(benchmark::State& state, Input input, quenvar::Mode mode,
+                         TextEncoding encoding, Kind... kind) {
     const std::string& text = input();
     std::string scratch;
     std::size_t outSize = 0;
     for (auto _ : state) {
-        quenvar::PieceConverter converter(mode, encoding);
+        Converter converter(mode, encoding, kind...);
         outSize = 0;
         for (std::size_t at = 0; at < text.size(); at += quenvar::pagePieceSize) {
             const std::string_view out = converter.convert(
@@ -144,6 +162,14 @@ void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
         benchmark::ClobberMemory();
     }
     setSizes(state, text, outSize);
+}
+void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
+                     TextEncoding encoding) {
+    convertInPiecesWith<quenvar::PieceConverter>(state, input, mode, encoding);
+}
+void convertPageInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
+                         TextEncoding encoding) {
+    convertInPiecesWith<quenvar::PageConverter>(state, input, mode, encoding, Markup::html);
 }
 
 // The encoding chosen from every byte of a page, piece by piece, as the file job does.
@@ -192,6 +218,10 @@ BENCHMARK_CAPTURE(convert, page30K_toReferences_utf8, pageUtf8, toReferences, ut
 BENCHMARK_CAPTURE(convert, page30K_toReferences_1252, page1252, toReferences, windows1252);
 BENCHMARK_CAPTURE(convert, page30K_toLetters_utf8, pageUtf8References, toLetters, utf8);
 BENCHMARK_CAPTURE(convert, page30K_toLetters_1252, page1252References, toLetters, windows1252);
+BENCHMARK_CAPTURE(convertPage, page30K_toReferences_utf8, pageUtf8, toReferences, utf8);
+BENCHMARK_CAPTURE(convertPage, page30K_toReferences_1252, page1252, toReferences, windows1252);
+BENCHMARK_CAPTURE(convertPage, page30K_toLetters_utf8, pageUtf8References, toLetters, utf8);
+BENCHMARK_CAPTURE(convertPage, page30K_toLetters_1252, page1252References, toLetters, windows1252);
 BENCHMARK_CAPTURE(copyWithMemcpy, page30K, pageUtf8);
 
 // (b) a 64 MiB ASCII page: none of the letters, and no references but &nbsp;.
@@ -204,6 +234,10 @@ BENCHMARK_CAPTURE(convert, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
 BENCHMARK_CAPTURE(convertInPieces, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convertInPieces, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(chooseEncoding, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
@@ -219,6 +253,8 @@ BENCHMARK_CAPTURE(convert, dense64M_toLetters_utf8, denseUtf8References, toLette
 BENCHMARK_CAPTURE(convertInPieces, dense64M_toReferences_utf8, denseUtf8, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convertInPieces, dense64M_toLetters_utf8, denseUtf8References, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, dense64M_toReferences_utf8, denseUtf8, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(chooseEncoding, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);

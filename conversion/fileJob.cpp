@@ -119,9 +119,6 @@ class PageWriting {
     // An XML page that would be given names that it has no DOCTYPE for is refused.
     Result<ReadThrough> readThrough() {
         const bool followBoth = request_.mode == toReferences;
-        // Once a change is seen the rest need not be looked at, but for the DOCTYPE, which the
-        // page may hold only after some text to convert.
-        const bool wholePage = needsNamesFromDoctype();
         PageConverter asSingleByte(request_.mode, detector_.singleByteEncoding(), markup_);
         PageConverter asUtf8(request_.mode, TextEncoding::utf8, markup_);
         bool changesAsSingleByte = false;
@@ -130,17 +127,15 @@ class PageWriting {
             const Result<std::string_view> piece = reader_.next();
             if (!piece) return piece.failure();
             if (piece->empty()) break;
-            if ((!changesAsUtf8 || wholePage) && asUtf8.changes(*piece)) changesAsUtf8 = true;
-            if (followBoth && !changesAsSingleByte && asSingleByte.changes(*piece)) {
-                changesAsSingleByte = true;
-            }
+            changesAsUtf8 = asUtf8.changes(*piece);
+            if (followBoth) changesAsSingleByte = asSingleByte.changes(*piece);
         }
         const Result<TextEncoding> encoding = detector_.encoding();
         if (!encoding) return encoding.failure();
         const bool changes =
             *encoding == TextEncoding::utf8 || !followBoth ? changesAsUtf8 : changesAsSingleByte;
         // A page that nothing changes stays as readable as it was.
-        if (changes && wholePage && !asUtf8.doctypeGivesHtmlNames()) {
+        if (changes && needsNamesFromDoctype() && !asUtf8.doctypeGivesHtmlNames()) {
             return Failure{FailureReason::xmlWithoutNames};
         }
         return ReadThrough{*encoding, changes};

@@ -1,5 +1,7 @@
 #include "conversion/markupScanner.h"
 
+#include <algorithm>
+
 #include "conversion/asciiCase.h"
 #include "conversion/byteScan.h"
 #include "conversion/xmlDoctype.h"
@@ -25,6 +27,10 @@ constexpr std::array<TextElement, 8> textElements = {{
 }};
 // All that follows its start tag is raw text: it has no end.
 constexpr std::string_view plaintextElement = "plaintext";
+constexpr std::size_t shortestTextElement =
+    std::ranges::min(textElements, {}, [](const TextElement& element) {
+        return element.name.size();
+    }).name.size();
 
 constexpr std::string_view commentOpening = "--";
 constexpr std::string_view doctypeOpening = "doctype";  // in any case
@@ -45,27 +51,30 @@ bool beginsTagName(char c, Markup markup) {
 
 }  // namespace
 
-const char* MarkupScanner::past(char c, const char* at, const char* end, State next) {
+// past() and step() run every few bytes of markup: they are made part of advance()'s loop.
+[[gnu::always_inline]] inline const char* MarkupScanner::past(char c, const char* at,
+                                                              const char* end, State next) {
     const char* const found = findByte(at, end, static_cast<unsigned char>(c));
     if (found == end) return end;
     state_ = next;
     return found + 1;
 }
 
-std::size_t MarkupScanner::advance(std::string_view bytes) {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const bool raw = inRawText_;
-    const char* at = begin;
-    while (at != end && inRawText_ == raw) at = step(at, end);
-    return static_cast<std::size_t>(at - begin);
-}
-
-const char* MarkupScanner::step(const char* at, const char* end) {
+[[gnu::always_inline]] inline const char* MarkupScanner::step(const char* at, const char* end) {
     const char c = *at;
     switch (state_) {
         case State::text:
-            return past('<', at, end, State::tagOpen);
+            // Most tags are a name alone, read here at once.
+            for (;;) {
+                const char* const opening = findByte(at, end, '<');
+                if (opening == end) return end;
+                at = tagOfANameAlone(opening + 1, end);
+                if (at == nullptr) {
+                    state_ = State::tagOpen;
+                    return opening + 1;
+                }
+                if (state_ != State::text) return at;
+            }
         case State::tagOpen:
             if (c == '!') {
                 state_ = State::declarationOpen;
@@ -96,16 +105,20 @@ const char* MarkupScanner::step(const char* at, const char* end) {
             state_ = c == '>' ? State::text : State::bogusComment;
             return c == '>' ? at + 1 : at;
         case State::tagName:
-            if (isSpace(c)) {
-                state_ = State::beforeAttributeName;
-            } else if (c == '/') {
-                state_ = State::selfClosingStartTag;
-            } else if (c == '>') {
-                tagEnds();
-            } else {
-                addToTagName(c);
+            for (; at != end; ++at) {
+                if (isSpace(*at)) {
+                    state_ = State::beforeAttributeName;
+                } else if (*at == '/') {
+                    state_ = State::selfClosingStartTag;
+                } else if (*at == '>') {
+                    tagEnds();
+                } else {
+                    addToTagName(*at);
+                    continue;
+                }
+                return at + 1;
             }
-            return at + 1;
+            return end;
         case State::beforeAttributeName:
             if (isSpace(c)) return at + 1;
             if (c == '/' || c == '>') {
@@ -338,6 +351,32 @@ const char* MarkupScanner::step(const char* at, const char* end) {
     return end;
 }
 
+std::size_t MarkupScanner::advance(std::string_view bytes) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const bool raw = inRawText_;
+    const char* at = begin;
+    while (at != end && inRawText_ == raw) at = step(at, end);
+    return static_cast<std::size_t>(at - begin);
+}
+
+const char* MarkupScanner::tagOfANameAlone(const char* from, const char* end) {
+    const char* at = from;
+    const bool endTag = at != end && *at == '/';
+    if (endTag) ++at;
+    if (at == end || !beginsTagName(*at, markup_)) return nullptr;
+    const char* const name = at;
+    for (; at != end && *at != '>'; ++at) {
+        if (isSpace(*at) || *at == '/') return nullptr;
+    }
+    if (at == end) return nullptr;
+    startTag(endTag);
+    tagNameSize_ = static_cast<std::size_t>(at - name);
+    if (tagNameSize_ <= tagName_.size()) std::transform(name, at, tagName_.begin(), lowerAscii);
+    tagEnds();
+    return at + 1;
+}
+
 void MarkupScanner::startTag(bool endTag) {
     state_ = State::tagName;
     endTag_ = endTag;
@@ -355,7 +394,7 @@ void MarkupScanner::tagEnds() {
     if (endTag_) return;
     afterFirstElement_ = true;
     if (markup_ == Markup::xml && selfClosing_) return;
-    if (tagNameSize_ > tagName_.size()) return;
+    if (tagNameSize_ < shortestTextElement || tagNameSize_ > tagName_.size()) return;
     const std::string_view name(tagName_.data(), tagNameSize_);
     if (name == plaintextElement) {
         state_ = State::plaintext;

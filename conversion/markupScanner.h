@@ -53,6 +53,8 @@ class MarkupScanner {
     // Whether the DOCTYPE read before the page's first element gives references the HTML names
     // (xmlDoctype.h). Only an XML page needs one to.
     bool doctypeGivesHtmlNames() const { return doctypeGivesHtmlNames_; }
+    // Whether what the DOCTYPE says is known: one was read, or the first element was.
+    bool doctypeKnown() const { return doctypeRead_ || afterFirstElement_; }
 
   private:
     enum class State {
@@ -96,6 +98,9 @@ class MarkupScanner {
     const char* step(const char* at, const char* end);
     // Reads up to the next `c` and past it, into state `next`; to `end` where there is none.
     const char* past(char c, const char* at, const char* end, State next);
+    // Reads at once a tag whose name stands alone, <p> or </p>, after its "<" at `from`, where
+    // it is whole before `end`: where it ends; null for any other.
+    const char* tagOfANameAlone(const char* from, const char* end);
     void startTag(bool endTag);
     void addToTagName(char c);
     // The tag just read has ended.
@@ -108,7 +113,7 @@ class MarkupScanner {
     // The tag being read.
     bool endTag_ = false;
     bool selfClosing_ = false;
-    std::array<char, 9> tagName_{};  // its first letters, in small letters
+    std::array<char, 9> tagName_{};  // its first letters, in small letters: the longest name kept
     std::size_t tagNameSize_ = 0;    // all of them
     // The end tag that ends the raw text being read, and how much of its name was read.
     std::string_view untaggedTextEnd_;

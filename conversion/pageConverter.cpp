@@ -19,6 +19,9 @@ static_assert(std::ranges::none_of(accents,
                                    }),
               "no letter lies on a byte where ISO-8859-15 differs from Windows-1252");
 
+// How much of a page is read at a time where only its changes are looked for.
+constexpr std::size_t changesReadAtOnce = 4096;
+
 // The encoding in which the text conversion finds the letters of a page in `encoding`.
 constexpr TextEncoding lettersEncoding(TextEncoding encoding) {
     return encoding == TextEncoding::iso885915 ? TextEncoding::windows1252 : encoding;
@@ -57,19 +60,19 @@ std::string_view PageConverter::convert(std::string_view piece, std::string& scr
 }
 
 bool PageConverter::changes(std::string_view piece) {
-    bool changed = false;
-    while (!piece.empty()) {
+    while (!piece.empty() && !(changed_ && scanner_.doctypeKnown())) {
         const bool raw = scanner_.inRawText();
-        const std::size_t run = scanner_.advance(piece);
+        // Read a little at a time, so that reading stops soon after the first change.
+        const std::size_t run = scanner_.advance(piece.substr(0, changesReadAtOnce));
         if (raw) {
             // What the text held back is no letter or reference: it changes nothing.
             text_ = PieceConverter(mode_, textEncoding_);
-        } else if (text_.changes(piece.substr(0, run))) {
-            changed = true;
+        } else if (!changed_ && text_.changes(piece.substr(0, run))) {
+            changed_ = true;
         }
         piece.remove_prefix(run);
     }
-    return changed;
+    return changed_;
 }
 
 void PageConverter::textEnds() {

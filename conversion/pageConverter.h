@@ -25,8 +25,9 @@ class PageConverter {
     std::string_view convert(std::string_view piece, std::string& scratch);
     // What is still held back once the page has ended: bytes that convert to themselves.
     std::string_view finish() const { return text_.finish(); }
-    // Whether converting the page up to the end of `piece` changes any byte it has not yet
-    // reported, without writing the conversion. A converter either converts or looks for changes.
+    // Whether converting the page up to the end of `piece` changes it, without writing the
+    // conversion. Once that and what the DOCTYPE says are known, the rest of the page is not read.
+    // A converter either converts or looks for changes.
     bool changes(std::string_view piece);
 
     // Whether the page's DOCTYPE, read so far, gives references the HTML names
@@ -41,6 +42,7 @@ class PageConverter {
     TextEncoding textEncoding_;
     MarkupScanner scanner_;
     PieceConverter text_;
+    bool changed_ = false;  // when looking for changes
     // Where a piece of text and raw text is put together again.
     std::string joined_;
 };

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "conversion/pageConverter.h"
-#include "conversion/xmlDoctype.h"
 
 namespace quenvar {
 namespace {
@@ -210,8 +209,20 @@ TEST(XmlDoctype, GivesTheHtmlNamesByItsPublicIdentifier) {
         std::string page;
         bool givesNames;
     };
+    // The public identifiers that browsers give a built-in DTD of the HTML names.
+    const std::string_view known[] = {
+        "-//W3C//DTD XHTML 1.0 Transitional//EN",
+        "-//W3C//DTD XHTML 1.1//EN",
+        "-//W3C//DTD XHTML 1.0 Strict//EN",
+        "-//W3C//DTD XHTML 1.0 Frameset//EN",
+        "-//W3C//DTD XHTML Basic 1.0//EN",
+        "-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN",
+        "-//W3C//DTD XHTML 1.1 plus MathML 2.0 plus SVG 1.1//EN",
+        "-//W3C//DTD MathML 2.0//EN",
+        "-//WAPFORUM//DTD XHTML Mobile 1.0//EN",
+    };
     std::vector<Prolog> prologs;
-    for (const std::string_view identifier : publicIdentifiersWithHtmlNames) {
+    for (const std::string_view identifier : known) {
         prologs.push_back({"a known identifier",
                            "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"" +
                                std::string(identifier) + "\" \"http://www.w3.org/x.dtd\">\n<html>",
@@ -226,6 +237,10 @@ TEST(XmlDoctype, GivesTheHtmlNamesByItsPublicIdentifier) {
             {"a system identifier alone", "<!DOCTYPE html SYSTEM \"xhtml1-strict.dtd\"><html>",
              false},
             {"HTML 4.01's", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html>", false},
+            {"one that browsers map to no DTD",
+             "<!DOCTYPE html PUBLIC \"-//W3C//ENTITIES HTML MathML Set//EN//XML\"><html>", false},
+            {"XHTML Basic 1.1's, which browsers map to no DTD",
+             "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML Basic 1.1//EN\"><html>", false},
             {"in other capitals", "<!DOCTYPE html PUBLIC \"-//w3c//dtd xhtml 1.0 strict//en\">",
              false},
             {"single quotes", "<!DOCTYPE html PUBLIC '" + strict + "'>", true},

@@ -41,12 +41,14 @@ class PageWriting {
   private:
     // Reads the page once through, to choose its encoding and to see whether it changes at all;
     // a page that does not is left alone. Which encoding the page has is only known at its end,
-    // so both that it may have are followed where letters are looked for; references are the
-    // same bytes in both.
+    // so both that it may have are followed where characters are looked for, and where references
+    // may stand for characters that one of them lacks; the fourteen letters' references change a
+    // page alike in both.
     WrittenPage writeChanges() {
-        const bool followBoth = request_.mode == toReferences;
-        PieceConverter asWindows1252(request_.mode, TextEncoding::windows1252);
-        PieceConverter asUtf8(request_.mode, TextEncoding::utf8);
+        const bool followBoth =
+            request_.mode == toReferences || request_.characters.set != CharacterSet::fourteen;
+        PieceConverter asWindows1252(request_.mode, TextEncoding::windows1252, request_.characters);
+        PieceConverter asUtf8(request_.mode, TextEncoding::utf8, request_.characters);
         bool changesAsWindows1252 = false;
         bool changesAsUtf8 = false;
         for (;;) {
@@ -108,7 +110,7 @@ class PageWriting {
 
     // Reads the page from its start and writes it converted, followed by `ending`.
     std::optional<PageFailure> writeConverted(TextEncoding encoding, std::string_view ending) {
-        PieceConverter converter(request_.mode, encoding);
+        PieceConverter converter(request_.mode, encoding, request_.characters);
         std::string scratch;
         reader_.restart();
         for (;;) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 #include "platform/fileAccess.h"
 
@@ -26,6 +27,7 @@ enum class Rewriting {
 struct PageRequest {
     Mode mode;
     Rewriting rewriting;
+    CharacterChoice characters = {};
 };
 
 // The step a failure stopped in: before anything was written, or from then on.

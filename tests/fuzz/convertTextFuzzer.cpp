@@ -1,7 +1,7 @@
-// Checks the conversion against its slow reference on arbitrary texts, in both directions and
-// both encodings; the conversion in pieces against the whole-text one, with the pieces cut where
-// the input says, down to one byte; and the UTF-8 check, whole and in pieces, and the UTF-8
-// decoding, against plain decoding.
+// Checks the conversion against its slow reference on arbitrary texts, in both directions, every
+// encoding and every choice of characters; the conversion in pieces, and the search for a change,
+// against the whole-text one, with the pieces cut where the input says, down to one byte; and
+// the UTF-8 check, whole and in pieces, and the UTF-8 decoding, against plain decoding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,9 +22,11 @@
 
 namespace {
 
-void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding) {
-    std::fprintf(stderr, "%s: mode %d, %s\n", what, mode,
-                 encoding == quenvar::TextEncoding::utf8 ? "UTF-8" : "Windows-1252");
+void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding,
+          quenvar::CharacterChoice characters) {
+    std::fprintf(stderr, "%s: mode %d, encoding %d, set %d%s\n", what, mode,
+                 static_cast<int>(encoding), static_cast<int>(characters.set),
+                 characters.numeric ? ", numeric" : "");
     std::abort();
 }
 
@@ -79,23 +81,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::utf8}) {
+    for (const TextEncoding encoding :
+         {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso8859_15}) {
         for (const Mode mode : {toReferences, toLetters}) {
-            const std::string whole = convertText(text, mode, encoding);
-            if (whole != testing::referenceConversion(text, mode, encoding)) {
-                fail("conversion differs from the reference", mode, encoding);
+            for (const CharacterSet set :
+                 {CharacterSet::fourteen, CharacterSet::french, CharacterSet::all}) {
+                for (const bool numeric : {false, true}) {
+                    const CharacterChoice choice{set, numeric};
+                    const std::string whole = convertText(text, mode, encoding, choice);
+                    if (whole != testing::referenceConversion(text, mode, encoding, choice)) {
+                        fail("conversion differs from the reference", mode, encoding, choice);
+                    }
+                    PieceConverter converter(mode, encoding, choice);
+                    PieceConverter looking(mode, encoding, choice);
+                    std::string inPieces, scratch;
+                    bool changes = false;
+                    for (std::size_t at = 0, cut = 0; at < text.size(); ++cut) {
+                        const std::string_view piece =
+                            std::string_view(text).substr(at, pieceSizes[cut % pieceSizes.size()]);
+                        inPieces += converter.convert(piece, scratch);
+                        changes = looking.changes(piece) || changes;
+                        at += piece.size();
+                    }
+                    inPieces += converter.finish();
+                    if (inPieces != whole) {
+                        fail("conversion in pieces differs from the whole", mode, encoding, choice);
+                    }
+                    if (changes != (whole != text)) {
+                        fail("a change is not seen in pieces", mode, encoding, choice);
+                    }
+                }
             }
-            PieceConverter converter(mode, encoding);
-            std::string inPieces, scratch;
-            for (std::size_t at = 0, cut = 0; at < text.size(); ++cut) {
-                const std::size_t pieceSize = pieceSizes[cut % pieceSizes.size()];
-                inPieces +=
-                    converter.convert(std::string_view(text).substr(at, pieceSize), scratch);
-                at += pieceSize;
-            }
-            inPieces += converter.finish();
-            if (inPieces != whole)
-                fail("conversion in pieces differs from the whole", mode, encoding);
         }
     }
     return 0;

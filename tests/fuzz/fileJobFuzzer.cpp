@@ -35,23 +35,29 @@ ino_t inodeOf(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quenvar;
     if (size == 0) return 0;
-    // The first byte chooses the direction and the front-end; the rest is the file.
+    // The first byte chooses the direction, the front-end and, for the command, the characters;
+    // the rest is the file.
     const Mode mode = (data[0] & 1) != 0 ? toReferences : toLetters;
     const bool asWindow = (data[0] & 2) != 0;
+    const CharacterChoice characters =
+        asWindow
+            ? CharacterChoice{}
+            : CharacterChoice{static_cast<CharacterSet>((data[0] >> 2) % 3), (data[0] & 0x10) != 0};
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     static const testing::TemporaryFolder folder;
     const std::string path = folder.write("page.htm", bytes);
     const ino_t inodeBefore = inodeOf(path);
     PosixFileAccess files;
-    const PageRequest request{mode,
-                              asWindow ? Rewriting::alwaysWithLineEnd : Rewriting::onlyChanges};
+    const PageRequest request{
+        mode, asWindow ? Rewriting::alwaysWithLineEnd : Rewriting::onlyChanges, characters};
     const PageOutcome outcome = convertPage(request, path, files);
 
     const std::string after = testing::readBytes(path);
     if (const Result<TextEncoding> encoding = identifyEncoding(bytes, files.platformEncoding())) {
         if (outcome.failure) fail("an accepted file failed");
-        const std::string converted = testing::referenceConversion(bytes, mode, *encoding);
+        const std::string converted =
+            testing::referenceConversion(bytes, mode, *encoding, characters);
         if (after != converted + (asWindow ? "\r\n" : "")) {
             fail("the rewritten file is not the converted text");
         }

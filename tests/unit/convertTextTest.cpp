@@ -8,6 +8,7 @@
 #include "conversion/formatCharacters.h"
 #include "conversion/letterTable.h"
 #include "conversion/pieceConverter.h"
+#include "referenceEncodings.h"
 #include "referenceUtf8.h"
 
 namespace quenvar {
@@ -211,29 +212,16 @@ TEST(PieceConverter, SeesAChangeWhereverThePiecesAreCut) {
 // The command's sets of characters, and numeric references.
 
 // Source files are UTF-8; a text for a single-byte encoding is written from it with the bytes of
-// that encoding, which this test knows on its own.
-constexpr std::u32string_view windows1252From80 =
-    U"€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ";
-constexpr std::u32string_view iso8859_15FromA0 = U"\u00A0¡¢£€¥Š§š©ª«¬\u00AD®¯°±²³Žµ¶·ž¹º»ŒœŸ¿";
-
+// that encoding.
 std::string inEncoding(std::string_view utf8, TextEncoding encoding) {
     if (encoding == TextEncoding::utf8) return std::string(utf8);
     const std::optional<std::u32string> characters = testing::referenceDecodeUtf8(utf8);
     if (!characters) throw std::logic_error("a case's text is not UTF-8");
-    const bool windows1252 = encoding == TextEncoding::windows1252;
-    // Where the bytes differ from the code points, and the first byte of those.
-    const std::u32string_view differing = windows1252 ? windows1252From80 : iso8859_15FromA0;
-    const char32_t first = windows1252 ? 0x80 : 0xA0;
     std::string bytes;
     for (const char32_t c : *characters) {
-        const std::size_t at = differing.find(c);
-        if (at != std::u32string_view::npos) {
-            bytes += static_cast<char>(first + at);
-        } else if (c < first || (c >= first + differing.size() && c <= 0xFF)) {
-            bytes += static_cast<char>(c);
-        } else {
-            throw std::logic_error("a case's text holds a character its encoding lacks");
-        }
+        const int byte = testing::referenceByteOfCharacter(c, encoding);
+        if (byte < 0) throw std::logic_error("a case's text holds a character its encoding lacks");
+        bytes += static_cast<char>(byte);
     }
     return bytes;
 }

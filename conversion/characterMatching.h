@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -142,37 +143,6 @@ static_assert(
     }(),
     "every name and every code point finds its row, and only those do");
 
-// The two sets that are tables, as a mark on each row of theirs.
-enum SetMark : std::uint8_t { inFourteen = 1, inFrench = 2 };
-
-template <std::size_t size>
-constexpr bool namedAlike(const std::array<NamedCharacter, size>& table) {
-    return std::ranges::all_of(table, [](const NamedCharacter& character) {
-        const int row = rowOfCodePoint(character.codePoint);
-        return row != noRow && htmlNames[static_cast<std::size_t>(row)].name == character.name;
-    });
-}
-static_assert(namedAlike(letterTable) && namedAlike(frenchTable),
-              "the fourteen letters and the French characters have the names HTML gives them");
-
-inline constexpr std::array<std::uint8_t, htmlNames.size()> setsOfRow = [] {
-    std::array<std::uint8_t, htmlNames.size()> marks{};
-    for (const NamedCharacter& letter : letterTable) {
-        marks[static_cast<std::size_t>(rowOfCodePoint(letter.codePoint))] |= inFourteen;
-    }
-    for (const NamedCharacter& character : frenchTable) {
-        marks[static_cast<std::size_t>(rowOfCodePoint(character.codePoint))] |= inFrench;
-    }
-    return marks;
-}();
-constexpr std::size_t rowsMarked(SetMark mark) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(setsOfRow, [mark](std::uint8_t marks) { return marks & mark; }));
-}
-static_assert(rowsMarked(inFourteen) == letterTable.size() &&
-                  rowsMarked(inFrench) == frenchTable.size(),
-              "no character comes twice in a table");
-
 // Below U+00A0 there is ASCII, whose references are markup, and the control characters from 80,
 // for which no reference stands: a browser reads &#128; to &#159; as Windows-1252's characters.
 inline constexpr char32_t firstConverted = 0xA0;
@@ -192,34 +162,77 @@ constexpr bool isFormatCharacter(char32_t codePoint) {
     }
     return false;
 }
-static_assert(std::ranges::none_of(frenchTable,
-                                   [](const NamedCharacter& character) {
-                                       return character.codePoint < firstConverted ||
-                                              isFormatCharacter(character.codePoint);
-                                   }),
-              "every French character is one that a reference may stand for, and a visible one");
 
-// Whether a set holds a character, given its row of htmlNames or noRow. In `all`, every character
-// from U+00A0.
-constexpr bool holds(CharacterSet set, char32_t codePoint, int row) {
+// Which sets each row belongs to, and in which direction: every character from U+00A0 becomes a
+// reference, but a reference to a format character stays, visible in the source.
+enum SetMark : std::uint8_t {
+    inFourteen = 1,
+    inFrench = 2,
+    inAllToReferences = 4,
+    inAllToCharacters = 8,
+};
+
+template <std::size_t size>
+constexpr bool namedAlike(const std::array<NamedCharacter, size>& table) {
+    return std::ranges::all_of(table, [](const NamedCharacter& character) {
+        const int row = rowOfCodePoint(character.codePoint);
+        return row != noRow && htmlNames[static_cast<std::size_t>(row)].name == character.name;
+    });
+}
+static_assert(namedAlike(letterTable) && namedAlike(frenchTable),
+              "the fourteen letters and the French characters have the names HTML gives them");
+
+inline constexpr std::array<std::uint8_t, htmlNames.size()> rowMarks = [] {
+    std::array<std::uint8_t, htmlNames.size()> marks{};
+    for (const NamedCharacter& letter : letterTable) {
+        marks[static_cast<std::size_t>(rowOfCodePoint(letter.codePoint))] |= inFourteen;
+    }
+    for (const NamedCharacter& character : frenchTable) {
+        marks[static_cast<std::size_t>(rowOfCodePoint(character.codePoint))] |= inFrench;
+    }
+    for (std::size_t row = 0; row < htmlNames.size(); ++row) {
+        const char32_t codePoint = htmlNames[row].codePoint;
+        if (codePoint < firstConverted) continue;
+        marks[row] |= inAllToReferences;
+        if (!isFormatCharacter(codePoint)) marks[row] |= inAllToCharacters;
+    }
+    return marks;
+}();
+
+constexpr std::size_t rowsMarked(SetMark mark) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(rowMarks, [mark](std::uint8_t marks) { return marks & mark; }));
+}
+static_assert(rowsMarked(inFourteen) == letterTable.size() &&
+                  rowsMarked(inFrench) == frenchTable.size(),
+              "no character comes twice in a table");
+static_assert(
+    [] {
+        for (const std::uint8_t marks : rowMarks) {
+            const bool inNamedSet = (marks & (inFourteen | inFrench)) != 0;
+            if (inNamedSet && (marks & inAllToCharacters) == 0) return false;
+        }
+        return true;
+    }(),
+    "every French character is one that a reference may stand for, and a visible one");
+
+// The mark of the rows of a set that change in a direction.
+constexpr SetMark markOf(CharacterSet set, bool toReferences) {
     switch (set) {
         case CharacterSet::fourteen:
-            return row != noRow && (setsOfRow[static_cast<std::size_t>(row)] & inFourteen) != 0;
+            return inFourteen;
         case CharacterSet::french:
-            return row != noRow && (setsOfRow[static_cast<std::size_t>(row)] & inFrench) != 0;
+            return inFrench;
         case CharacterSet::all:
-            return codePoint >= firstConverted;
+            break;
     }
-    return false;
+    return toReferences ? inAllToReferences : inAllToCharacters;
 }
 
 // The single-byte encodings: the character of each byte from 80, and the byte of each character,
 // sorted by code point for a search.
 constexpr const std::array<char32_t, 128>& upperHalfOf(TextEncoding encoding) {
     return encoding == TextEncoding::iso8859_15 ? iso8859_15Characters : windows1252Characters;
-}
-constexpr char32_t characterOfByte(unsigned char byte, TextEncoding encoding) {
-    return byte < 0x80 ? byte : upperHalfOf(encoding)[byte - 0x80u];
 }
 
 struct ByteOfCharacter {
@@ -265,10 +278,11 @@ constexpr char32_t characterOfNumber(char32_t number) {
     return number >= 0x80 && number <= 0x9F ? windows1252Characters[number - 0x80] : number;
 }
 
-// A reference or a character as bytes: at most 16 of them, written with one store of 16.
+// A reference or a character as bytes, at most 16 of them, written with one copy of 16; none
+// where nothing is written.
 struct Replacement {
     std::array<char, 16> bytes{};
-    std::size_t size = 0;
+    std::uint8_t size = 0;
     constexpr void add(char c) { bytes[size++] = c; }
     constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
@@ -301,11 +315,20 @@ constexpr Replacement numericReference(char32_t codePoint) {
 }
 static_assert(numericReference(0x10FFFF).view() == "&#1114111;");
 
-// A character's bytes in an encoding that holds it.
+inline constexpr std::array<Replacement, htmlNames.size()> numericReferences = [] {
+    std::array<Replacement, htmlNames.size()> references{};
+    for (std::size_t row = 0; row < htmlNames.size(); ++row) {
+        references[row] = numericReference(htmlNames[row].codePoint);
+    }
+    return references;
+}();
+
+// A character's bytes in an encoding; none where the encoding lacks it.
 constexpr Replacement encoded(char32_t codePoint, TextEncoding encoding) {
     Replacement replacement;
     if (encoding != TextEncoding::utf8) {
-        replacement.add(static_cast<char>(byteOfCharacter(codePoint, encoding)));
+        const int byte = byteOfCharacter(codePoint, encoding);
+        if (byte >= 0) replacement.add(static_cast<char>(byte));
         return replacement;
     }
     const Utf8Bytes utf8 = encodeUtf8(codePoint);
@@ -313,13 +336,58 @@ constexpr Replacement encoded(char32_t codePoint, TextEncoding encoding) {
     return replacement;
 }
 
+inline constexpr std::array encodings = {TextEncoding::windows1252, TextEncoding::utf8,
+                                         TextEncoding::iso8859_15};
+constexpr std::size_t indexOf(TextEncoding encoding) {
+    return static_cast<std::size_t>(std::ranges::find(encodings, encoding) - encodings.begin());
+}
+
+// The bytes of every row's character in each encoding.
+inline constexpr auto rowCharacters = [] {
+    std::array<std::array<Replacement, htmlNames.size()>, encodings.size()> characters{};
+    for (const TextEncoding encoding : encodings) {
+        for (std::size_t row = 0; row < htmlNames.size(); ++row) {
+            characters[indexOf(encoding)][row] = encoded(htmlNames[row].codePoint, encoding);
+        }
+    }
+    return characters;
+}();
+
+inline constexpr std::array sets = {CharacterSet::fourteen, CharacterSet::french,
+                                    CharacterSet::all};
+
+// What each byte from 80 becomes in a single-byte encoding, for each set, by name and by number.
+inline constexpr auto singleByteReferences = [] {
+    std::array<std::array<std::array<std::array<Replacement, 128>, 2>, sets.size()>, 2> tables{};
+    for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::iso8859_15}) {
+        for (const CharacterSet set : sets) {
+            for (const bool numeric : {false, true}) {
+                auto& table = tables[encoding == TextEncoding::iso8859_15]
+                                    [static_cast<std::size_t>(set)][numeric];
+                for (std::size_t byte = 0; byte < 128; ++byte) {
+                    const char32_t codePoint = upperHalfOf(encoding)[byte];
+                    const int row = rowOfCodePoint(codePoint);
+                    if (row == noRow) {
+                        if (set == CharacterSet::all && codePoint >= firstConverted) {
+                            table[byte] = numericReference(codePoint);
+                        }
+                    } else if (rowMarks[static_cast<std::size_t>(row)] & markOf(set, true)) {
+                        table[byte] = numeric ? numericReferences[static_cast<std::size_t>(row)]
+                                              : namedReferences[static_cast<std::size_t>(row)];
+                    }
+                }
+            }
+        }
+    }
+    return tables;
+}();
+
 // A number is read with at most this many digits, leading zeros included: a bound, so that a
 // reference cut off by the end of a piece is decided by the bytes that follow.
 inline constexpr std::size_t mostDigits = 16;
 // "&#x", the digits, ";"; and "&", a name, ";".
 inline constexpr std::size_t longestNumericReference = 3 + mostDigits + 1;
 inline constexpr std::size_t longestReference = std::max(longestNumericReference, longestName + 2);
-static_assert(longestReference <= sizeof(std::uint64_t) * 3, "a reference is read in a few words");
 
 // A reference turned into a character never grows: the shortest reference to any character
 // from U+00A0 is at least as long as the character in UTF-8, at the first code point of each
@@ -342,119 +410,206 @@ static_assert(
     }(),
     "no character is longer than a reference to it");
 
-// What the bytes at an "&" read as: the character a browser takes them for, which is beyondUnicode
-// for a number too large; `length` is 0 where they are no whole reference.
-struct ReadReference {
-    char32_t codePoint = 0;
-    std::size_t length = 0;
+// A conversion's settings, and what it looks up, chosen once.
+struct Rules {
+    TextEncoding encoding;
+    bool toReferences;
+    CharacterChoice characters;
+    SetMark mark;  // of the rows that change
+    // What a row's character, or a reference to it, becomes.
+    const std::array<Replacement, htmlNames.size()>* rowReplacements;
+    // To references in a single-byte encoding: what each byte from 80 becomes.
+    const std::array<Replacement, 128>* byteReplacements;
 };
 
-inline ReadReference numericReferenceAt(const char* at, const char* end) {
+constexpr Rules rulesFor(bool toReferences, TextEncoding encoding, CharacterChoice characters) {
+    Rules rules{encoding,
+                toReferences,
+                characters,
+                markOf(characters.set, toReferences),
+                &rowCharacters[indexOf(encoding)],
+                nullptr};
+    if (toReferences) {
+        rules.rowReplacements = characters.numeric ? &numericReferences : &namedReferences;
+        if (encoding != TextEncoding::utf8) {
+            rules.byteReplacements =
+                &singleByteReferences[encoding == TextEncoding::iso8859_15]
+                                     [static_cast<std::size_t>(characters.set)][characters.numeric];
+        }
+    }
+    return rules;
+}
+
+// The replacement of a row's character, or of a reference to it, in a conversion: null where it
+// stays.
+inline const Replacement* replacementOfRow(const Rules& rules, int row) {
+    if ((rowMarks[static_cast<std::size_t>(row)] & rules.mark) == 0) return nullptr;
+    const Replacement& replacement = (*rules.rowReplacements)[static_cast<std::size_t>(row)];
+    return replacement.size != 0 ? &replacement : nullptr;
+}
+
+// The reference to a character without a row, in `spare`; null where it stays. Seldom met: kept
+// out of the searches' loops.
+[[gnu::cold]] inline const Replacement* referenceWithoutRow(const Rules& rules, char32_t codePoint,
+                                                            Replacement& spare) {
+    if (rules.characters.set != CharacterSet::all || codePoint < firstConverted) return nullptr;
+    spare = numericReference(codePoint);
+    return &spare;
+}
+
+// The reference that the UTF-8 character at a lead byte becomes, and the character's length;
+// null where it stays. `spare` holds a number written for a character without a row.
+inline const Replacement* referenceOfUtf8At(const Rules& rules, const char* at, const char* end,
+                                            const char* textStart, std::size_t& length,
+                                            Replacement& spare) {
+    const auto lead = static_cast<unsigned char>(at[0]);
+    char32_t codePoint = 0;
+    const auto continuation = [&](std::ptrdiff_t i) {
+        return i < end - at && (static_cast<unsigned char>(at[i]) & 0xC0) == 0x80;
+    };
+    const auto bits = [&](std::ptrdiff_t i) {
+        return char32_t{static_cast<unsigned char>(at[i]) & 0x3Fu};
+    };
+    // The characters of two bytes, and of three without special cases (E0 and ED narrow their
+    // second byte), are read here: nearly all of a page's; the others by the decoder.
+    if (lead >= 0xC2 && lead < 0xE0 && continuation(1)) {
+        codePoint = (char32_t{lead & 0x1Fu} << 6) | bits(1);
+        length = 2;
+    } else if (lead > 0xE0 && lead < 0xF0 && lead != 0xED && continuation(1) && continuation(2)) {
+        codePoint = (char32_t{lead & 0x0Fu} << 12) | (bits(1) << 6) | bits(2);
+        length = 3;
+    } else {
+        const Utf8Character character =
+            decodeUtf8(std::string_view(at, static_cast<std::size_t>(end - at)));
+        if (character.form != Utf8Character::Form::whole) return nullptr;
+        codePoint = character.codePoint;
+        length = character.length;
+    }
+    if (at == textStart && codePoint == U'\uFEFF') return nullptr;
+    const int row = rowOfCodePoint(codePoint);
+    if (row != noRow) return replacementOfRow(rules, row);
+    return referenceWithoutRow(rules, codePoint, spare);
+}
+
+// The row of the named reference at an "&", and its length; noRow where there is none. A name is
+// compared as a word: the bytes before the first ";" of the eight after the "&", or all eight
+// followed by ";".
+inline int rowOfNameAt(const char* at, const char* end, std::size_t& length) {
+    std::uint64_t word = 0;
+    std::size_t size = 0;
+    if (end - at >= static_cast<std::ptrdiff_t>(longestName + 2)) {
+        word = byteScanDetail::loadWord(at + 1);
+        const std::uint64_t semicolons = byteScanDetail::markEqualBytes(word, ';');
+        if (semicolons != 0) {
+            size = static_cast<std::size_t>(std::countr_zero(semicolons)) / 8;
+            word &= (std::uint64_t{1} << (8 * size)) - 1;
+        } else if (at[longestName + 1] == ';') {
+            size = longestName;
+        } else {
+            return noRow;
+        }
+    } else {
+        for (const char* c = at + 1; c != end && *c != ';'; ++c, ++size) {
+            if (size == longestName) return noRow;
+            word |= std::uint64_t{static_cast<unsigned char>(*c)} << (8 * size);
+        }
+        if (at + 1 + size == end) return noRow;
+    }
+    // A zero byte would shorten the word: the word of a name has its last byte where it ends.
+    if (size == 0 || std::bit_width(word) <= 8 * (size - 1)) return noRow;
+    length = size + 2;
+    return rowOfName(word);
+}
+
+// The value of each byte as a digit, in either case; 16 for a byte that is no digit.
+inline constexpr std::array<std::uint8_t, 256> digitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(16);
+    for (std::uint8_t digit = 0; digit < 10; ++digit) values['0' + digit] = digit;
+    for (std::uint8_t digit = 0; digit < 6; ++digit) {
+        values['a' + digit] = static_cast<std::uint8_t>(10 + digit);
+        values['A' + digit] = static_cast<std::uint8_t>(10 + digit);
+    }
+    return values;
+}();
+
+// The number of the numeric reference at an "&#", as a browser reads it (beyondUnicode for too
+// large a number), and its length; length 0 where there is none.
+inline char32_t numberAt(const char* at, const char* end, std::size_t& length) {
     const char* digit = at + 2;
     const bool hex = digit != end && (*digit == 'x' || *digit == 'X');
     if (hex) ++digit;
+    const std::uint32_t base = hex ? 16 : 10;
     const char* const first = digit;
+    const char* const last = first + std::min<std::ptrdiff_t>(end - first, mostDigits);
     std::uint32_t number = 0;
-    for (; digit != end && digit - first < static_cast<std::ptrdiff_t>(mostDigits); ++digit) {
-        const char c = *digit;
-        if (hex ? !isHexDigit(c) : !isDigit(c)) break;
-        const std::uint32_t value =
-            isDigit(c) ? static_cast<std::uint32_t>(c - '0')
-                       : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);  // either case
-        number = std::min<std::uint32_t>(number * (hex ? 16 : 10) + value, beyondUnicode);
+    for (; digit != last; ++digit) {
+        const std::uint32_t value = digitValues[static_cast<unsigned char>(*digit)];
+        if (value >= base) break;
+        number = std::min<std::uint32_t>(number * base + value, beyondUnicode);
     }
-    if (digit == first || digit == end || *digit != ';') return {};
-    return {characterOfNumber(number), static_cast<std::size_t>(digit + 1 - at)};
+    length = 0;
+    if (digit == first || digit == end || *digit != ';') return 0;
+    length = static_cast<std::size_t>(digit + 1 - at);
+    return characterOfNumber(number);
 }
 
-inline ReadReference namedReferenceAt(const char* at, const char* end) {
-    const char* const first = at + 1;
-    const char* after = first;
-    std::uint64_t word = 0;
-    for (; after != end && after - first < static_cast<std::ptrdiff_t>(longestName) &&
-           isNameByte(*after);
-         ++after) {
-        word |= std::uint64_t{static_cast<unsigned char>(*after)} << (8 * (after - first));
+// The character that a number without a row stands for, in `spare`; null where it stays. Seldom
+// met: kept out of the searches' loops.
+[[gnu::cold]] inline const Replacement* characterWithoutRow(const Rules& rules, char32_t codePoint,
+                                                            Replacement& spare) {
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (rules.characters.set != CharacterSet::all || codePoint < firstConverted ||
+        codePoint >= beyondUnicode || surrogate || isFormatCharacter(codePoint)) {
+        return nullptr;
     }
-    if (after == first || after == end || *after != ';') return {};
-    const int row = rowOfName(word);
-    if (row == noRow) return {};
-    return {htmlNames[static_cast<std::size_t>(row)].codePoint,
-            static_cast<std::size_t>(after + 1 - at)};
+    spare = encoded(codePoint, rules.encoding);
+    return spare.size != 0 ? &spare : nullptr;
 }
 
-// The reference at an "&".
-inline ReadReference referenceAt(const char* at, const char* end) {
-    if (end - at < 2) return {};
-    return at[1] == '#' ? numericReferenceAt(at, end) : namedReferenceAt(at, end);
+// The character that the reference at an "&" becomes, and the reference's length; null where it
+// stays. `spare` holds a character without a row.
+[[gnu::always_inline]] inline const Replacement* characterOfReferenceAt(
+    const Rules& rules, const char* at, const char* end, std::size_t& length, Replacement& spare) {
+    if (end - at < 2) return nullptr;
+    if (at[1] != '#') {
+        const int row = rowOfNameAt(at, end, length);
+        return row == noRow ? nullptr : replacementOfRow(rules, row);
+    }
+    const char32_t codePoint = numberAt(at, end, length);
+    if (length == 0) return nullptr;
+    const int row = rowOfCodePoint(codePoint);
+    if (row != noRow) return replacementOfRow(rules, row);
+    return characterWithoutRow(rules, codePoint, spare);
+}
+
+// What the candidate at `at` becomes, and how many bytes of it; null where it stays. A candidate
+// is an "&" when references become characters, else the first byte of a character. `textStart`
+// is the start of the text when it lies at or before `at`, where a UTF-8 byte order mark stays.
+inline const Replacement* replacementAt(const Rules& rules, const char* at, const char* end,
+                                        const char* textStart, std::size_t& length,
+                                        Replacement& spare) {
+    if (!rules.toReferences) return characterOfReferenceAt(rules, at, end, length, spare);
+    if (rules.encoding == TextEncoding::utf8) {
+        return referenceOfUtf8At(rules, at, end, textStart, length, spare);
+    }
+    length = 1;
+    const Replacement& reference =
+        (*rules.byteReplacements)[static_cast<unsigned char>(*at) - 0x80u];
+    return reference.size != 0 ? &reference : nullptr;
 }
 
 // Whether the bytes from an "&" to the end of a text, shorter than a reference, are the start of
 // one that the bytes after them could complete.
 constexpr bool beginsAReference(std::string_view tail) {
     std::string_view rest = tail.substr(1);
-    if (!rest.starts_with('#'))
+    if (!rest.starts_with('#')) {
         return rest.size() <= longestName && std::ranges::all_of(rest, isNameByte);
+    }
     rest.remove_prefix(1);
     const bool hex = rest.starts_with('x') || rest.starts_with('X');
     if (hex) rest.remove_prefix(1);
     return rest.size() <= mostDigits && std::ranges::all_of(rest, hex ? isHexDigit : isDigit);
-}
-
-// One conversion's settings.
-struct Rules {
-    bool toReferences;
-    TextEncoding encoding;
-    CharacterChoice characters;
-};
-
-// Whether a reference read becomes its character: one of the set, which a reference may stand
-// for, no format character (those stay visible in the source), and one the encoding holds.
-constexpr bool becomesCharacter(const Rules& rules, char32_t codePoint) {
-    const bool inSet = holds(rules.characters.set, codePoint, rowOfCodePoint(codePoint));
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return inSet && codePoint < beyondUnicode && !surrogate && !isFormatCharacter(codePoint) &&
-           (rules.encoding == TextEncoding::utf8 ||
-            byteOfCharacter(codePoint, rules.encoding) >= 0);
-}
-
-// A reference to a character of the set: its name, unless numbers are asked for or it has none.
-constexpr Replacement referenceTo(const Rules& rules, char32_t codePoint, int row) {
-    if (rules.characters.numeric || row == noRow) return numericReference(codePoint);
-    return namedReferences[static_cast<std::size_t>(row)];
-}
-
-// What one candidate changes: its bytes, from `at`, `length` of them, become `replacement`;
-// `length` is 0 where nothing changes.
-struct Change {
-    std::size_t length = 0;
-    Replacement replacement;
-};
-
-// The change at a candidate byte: an "&" when references become characters, else the first byte
-// of a character. `textStart` is the start of the text when it lies at or before `at`, where a
-// UTF-8 byte order mark is kept as it is; else null.
-inline Change changeAt(const Rules& rules, const char* at, const char* end, const char* textStart) {
-    if (!rules.toReferences) {
-        const ReadReference reference = referenceAt(at, end);
-        if (reference.length == 0 || !becomesCharacter(rules, reference.codePoint)) return {};
-        return {reference.length, encoded(reference.codePoint, rules.encoding)};
-    }
-    char32_t codePoint = 0;
-    std::size_t length = 1;
-    if (rules.encoding == TextEncoding::utf8) {
-        const Utf8Character character =
-            decodeUtf8(std::string_view(at, static_cast<std::size_t>(end - at)));
-        if (character.form != Utf8Character::Form::whole) return {};
-        if (at == textStart && character.codePoint == U'\uFEFF') return {};
-        codePoint = character.codePoint;
-        length = character.length;
-    } else {
-        codePoint = characterOfByte(static_cast<unsigned char>(*at), rules.encoding);
-    }
-    const int row = rowOfCodePoint(codePoint);
-    if (!holds(rules.characters.set, codePoint, row)) return {};
-    return {length, referenceTo(rules, codePoint, row)};
 }
 
 // The candidates, by the bytes that may begin a change: "&"; in UTF-8, the lead of a character
@@ -466,24 +621,40 @@ inline const char* findAmpersand(const char* from, const char* end) {
     return findByte(from, end, '&');
 }
 
-// Calls `visit(at, change)` for every change of [from, end), from left to right. No change holds
-// a candidate after its first byte (names and numbers hold no "&", a UTF-8 character no other
-// lead), so every candidate found is looked at.
+// Calls `visit(at, length, replacement)` for every change of [from, end), from left to right. No
+// change holds a candidate after its first byte (names and numbers hold no "&", a UTF-8
+// character no other lead), so every candidate found is looked at.
 template <typename Visit>
 void forEachChange(const Rules& rules, const char* from, const char* end, const char* textStart,
                    Visit visit) {
-    const auto atCandidate = [&](const char* at) {
-        const Change change = changeAt(rules, at, end, textStart);
-        if (change.length != 0) visit(at, change);
+    // A copy of its own, which the bytes written cannot change, so that it stays in registers.
+    const Rules local = rules;
+    Replacement spare;
+    const auto at = [&](auto replacementAt) {
+        return [&, replacementAt](const char* candidate) {
+            std::size_t length = 1;
+            const Replacement* replacement = replacementAt(candidate, length);
+            if (replacement != nullptr) visit(candidate, length, *replacement);
+        };
     };
-    if (!rules.toReferences) {
-        forEachMarked(from, end, markAmpersands, findAmpersand, atCandidate);
-    } else if (rules.encoding == TextEncoding::utf8) {
+    if (!local.toReferences) {
+        forEachMarked(from, end, markAmpersands, findAmpersand,
+                      at([&](const char* candidate, std::size_t& length) {
+                          return characterOfReferenceAt(local, candidate, end, length, spare);
+                      }));
+    } else if (local.encoding == TextEncoding::utf8) {
         forEachMarked(from, end, byteScanDetail::markBytesWithTopBits<2>, findByteWithTopBits<2>,
-                      atCandidate);
+                      at([&](const char* candidate, std::size_t& length) {
+                          return referenceOfUtf8At(local, candidate, end, textStart, length, spare);
+                      }));
     } else {
-        forEachMarked(from, end, byteScanDetail::markBytesWithTopBits<1>, findNonAscii,
-                      atCandidate);
+        forEachMarked(
+            from, end, byteScanDetail::markBytesWithTopBits<1>, findNonAscii,
+            at([&](const char* candidate, std::size_t&) {
+                const Replacement& reference =
+                    (*local.byteReplacements)[static_cast<unsigned char>(*candidate) - 0x80u];
+                return reference.size != 0 ? &reference : nullptr;
+            }));
     }
 }
 
@@ -495,8 +666,10 @@ inline const char* firstChange(const Rules& rules, const char* from, const char*
         if (rules.encoding == TextEncoding::utf8) return findByteWithTopBits<2>(at, end);
         return findNonAscii(at, end);
     };
+    Replacement spare;
     for (const char* at = from; (at = find(at)) != end; ++at) {
-        if (changeAt(rules, at, end, textStart).length != 0) return at;
+        std::size_t length = 0;
+        if (replacementAt(rules, at, end, textStart, length, spare) != nullptr) return at;
     }
     return end;
 }
@@ -521,27 +694,22 @@ inline std::size_t heldBackFrom(const Rules& rules, std::string_view text) {
 }
 
 // How many bytes out one byte in can become at most, when characters become references: the
-// longest reference to a character beside its bytes. In UTF-8 a character without a name has the
+// longest reference to a character beside its bytes. In UTF-8 a character without a row has the
 // longest number of its length at the last code point of that length.
 constexpr std::size_t growthToReferences(CharacterChoice characters, TextEncoding encoding) {
-    const auto ratio = [](std::size_t out, std::size_t in) { return (out + in - 1) / in; };
-    const Rules rules{true, encoding, characters};
+    const Rules rules = rulesFor(true, encoding, characters);
     std::size_t growth = 1;
     if (encoding != TextEncoding::utf8) {
-        for (const char32_t codePoint : upperHalfOf(encoding)) {
-            const int row = rowOfCodePoint(codePoint);
-            if (holds(characters.set, codePoint, row)) {
-                growth = std::max(growth, referenceTo(rules, codePoint, row).size);
-            }
+        for (const Replacement& reference : *rules.byteReplacements) {
+            growth = std::max<std::size_t>(growth, reference.size);
         }
         return growth;
     }
+    const auto ratio = [](std::size_t out, std::size_t in) { return (out + in - 1) / in; };
     for (std::size_t row = 0; row < htmlNames.size(); ++row) {
-        const char32_t codePoint = htmlNames[row].codePoint;
-        if (holds(characters.set, codePoint, static_cast<int>(row))) {
-            growth =
-                std::max(growth, ratio(referenceTo(rules, codePoint, static_cast<int>(row)).size,
-                                       encodeUtf8(codePoint).size));
+        if ((rowMarks[row] & rules.mark) != 0) {
+            growth = std::max(growth, ratio((*rules.rowReplacements)[row].size,
+                                            encodeUtf8(htmlNames[row].codePoint).size));
         }
     }
     if (characters.set == CharacterSet::all) {
@@ -553,15 +721,12 @@ constexpr std::size_t growthToReferences(CharacterChoice characters, TextEncodin
 }
 
 // The same for every choice and encoding, worked out when the program is compiled.
-inline constexpr std::size_t encodingCount = 3;
 inline constexpr auto growths = [] {
-    std::array<std::array<std::array<std::size_t, encodingCount>, 2>, 3> table{};
-    for (const CharacterSet set :
-         {CharacterSet::fourteen, CharacterSet::french, CharacterSet::all}) {
+    std::array<std::array<std::array<std::size_t, encodings.size()>, 2>, sets.size()> table{};
+    for (const CharacterSet set : sets) {
         for (const bool numeric : {false, true}) {
-            for (const TextEncoding encoding :
-                 {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso8859_15}) {
-                table[static_cast<std::size_t>(set)][numeric][static_cast<std::size_t>(encoding)] =
+            for (const TextEncoding encoding : encodings) {
+                table[static_cast<std::size_t>(set)][numeric][indexOf(encoding)] =
                     growthToReferences({set, numeric}, encoding);
             }
         }
@@ -569,8 +734,7 @@ inline constexpr auto growths = [] {
     return table;
 }();
 inline std::size_t growthOf(CharacterChoice characters, TextEncoding encoding) {
-    return growths[static_cast<std::size_t>(characters.set)][characters.numeric]
-                  [static_cast<std::size_t>(encoding)];
+    return growths[static_cast<std::size_t>(characters.set)][characters.numeric][indexOf(encoding)];
 }
 
 }  // namespace quenvar::characters

@@ -110,18 +110,19 @@ std::string PieceConverter::decideHeldBack(std::string_view& piece) {
     return joined;
 }
 
+characters::Rules PieceConverter::rules() const {
+    return characters::rulesFor(mode_ == toReferences, encoding_, characters_);
+}
+
 std::size_t PieceConverter::longestChange() const {
-    if (!lettersByName()) {
-        return characters::longestChange({mode_ == toReferences, encoding_, characters_});
-    }
-    return longestMatch;
+    return lettersByName() ? longestMatch : characters::longestChange(rules());
 }
 
 // Where the last bytes of `text` begin a letter or a reference that the next bytes could
 // complete; the size of `text` when they cannot.
 std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
     if (!lettersByName()) {
-        return characters::heldBackFrom({mode_ == toReferences, encoding_, characters_}, text);
+        return characters::heldBackFrom(rules(), text);
     }
     if (mode_ == toReferences) {
         // Only a UTF-8 letter has more than one byte, and only its lead can be cut off.
@@ -144,8 +145,7 @@ std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
 const char* PieceConverter::firstChange(const char* from, const char* end,
                                         const char* textStart) const {
     if (!lettersByName()) {
-        return characters::firstChange({mode_ == toReferences, encoding_, characters_}, from, end,
-                                       textStart);
+        return characters::firstChange(rules(), from, end, textStart);
     }
     if (mode_ == toReferences) {
         for (const char* at = from; (at = findLetterCandidate(at, end, encoding_)) != end; ++at) {
@@ -163,12 +163,13 @@ char* PieceConverter::writeConverted(const char* from, const char* end, char* to
                                      const char* textStart) const {
     const char* copied = from;
     if (!lettersByName()) {
-        characters::forEachChange({mode_ == toReferences, encoding_, characters_}, from, end,
-                                  textStart, [&](const char* at, const characters::Change& change) {
-                                      to = copyRun(copied, at, to, end);
-                                      to = put(to, change.replacement);
-                                      copied = at + change.length;
-                                  });
+        characters::forEachChange(
+            rules(), from, end, textStart,
+            [&](const char* at, std::size_t length, const characters::Replacement& replacement) {
+                to = copyRun(copied, at, to, end);
+                to = put(to, replacement);
+                copied = at + length;
+            });
     } else if (mode_ == toReferences) {
         forEachLetter(from, end, encoding_, [&](const char* at, Letter letter) {
             to = copyRun(copied, at, to, end);

@@ -10,6 +10,10 @@
 
 namespace quenvar {
 
+namespace characters {
+struct Rules;
+}
+
 // A text is converted in pieces of this size, a page as it is read and a whole text alike, so
 // that the memory a conversion needs beside its text does not grow with the text.
 inline constexpr std::size_t pagePieceSize = std::size_t{256} << 10;
@@ -49,6 +53,8 @@ class PieceConverter {
   private:
     // The conversion of the fourteen letters by name, which has searches of its own.
     bool lettersByName() const { return characters_ == CharacterChoice{}; }
+    // What any other conversion looks up.
+    characters::Rules rules() const;
     std::size_t heldBackFrom(std::string_view text) const;
     std::size_t longestChange() const;
     // Takes what was held back with the bytes of the head of `piece` that decide it: those bytes

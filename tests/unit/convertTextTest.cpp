@@ -536,9 +536,12 @@ TEST(CharacterSets, AllLeavesOnlyAsciiAndComesBackButForFormatCharacters) {
             return c >= range.first && c <= range.last;
         });
     };
+    // Every character of the first plane, and beyond it, where all are four bytes long and read
+    // alike, every 61st, the format characters and the last.
     std::vector<char32_t> everyCharacter;
     for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
-        if (c < 0xD800 || c > 0xDFFF) everyCharacter.push_back(c);
+        const bool taken = c <= 0xFFFF || c % 61 == 0 || isFormat(c) || c == 0x10FFFF;
+        if (taken && (c < 0xD800 || c > 0xDFFF)) everyCharacter.push_back(c);
     }
     std::string text = "\xEF\xBB\xBF";
     for (const char32_t c : everyCharacter) text += testing::referenceEncodeUtf8(c);

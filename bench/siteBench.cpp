@@ -5,7 +5,7 @@
 // which flushes nothing; and grep for the fourteen letters, beside --check; and the command with
 // every character (--characters all) beside the fourteen letters. Each run starts from a fresh
 // copy of the site, written to disk and still in the page cache. Then a table of the times, the
-// ratios, and the command's peak memory.
+// ratios, and the command's peak memory, with every character and with the fourteen letters.
 //
 //   quenvar_bench_site QUENVAR_CONVERT SITE [benchmark options]
 // SITE comes from bench/frenchSite.sh; the copies are made beside it.
@@ -152,6 +152,10 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         }
         std::printf("\nquenvar-convert's peak memory: %.1f MiB (target: < 64 MiB)\n",
                     static_cast<double>(peak) / 1024);
+        // Every character must cost no memory beyond the fourteen letters.
+        std::printf("with --characters all: %.1f MiB, with the fourteen letters: %.1f MiB\n",
+                    static_cast<double>(peakKiB["convertAll"]) / 1024,
+                    static_cast<double>(peakKiB["convert"]) / 1024);
     }
 
   private:

@@ -232,7 +232,7 @@ constexpr SetMark markOf(CharacterSet set, bool toReferences) {
 // The single-byte encodings: the character of each byte from 80, and the byte of each character,
 // sorted by code point for a search.
 constexpr const std::array<char32_t, 128>& upperHalfOf(TextEncoding encoding) {
-    return encoding == TextEncoding::iso8859_15 ? iso8859_15Characters : windows1252Characters;
+    return encoding == TextEncoding::iso885915 ? iso8859_15Characters : windows1252Characters;
 }
 
 struct ByteOfCharacter {
@@ -268,7 +268,7 @@ constexpr int byteOfCharacter(char32_t codePoint, TextEncoding encoding) {
     if (codePoint <= 0xFF && upperHalfOf(encoding)[codePoint - 0x80] == codePoint) {
         return static_cast<int>(codePoint);
     }
-    const auto& bytes = encoding == TextEncoding::iso8859_15 ? iso8859_15Bytes : windows1252Bytes;
+    const auto& bytes = encoding == TextEncoding::iso885915 ? iso8859_15Bytes : windows1252Bytes;
     const auto found = std::ranges::lower_bound(bytes, codePoint, {}, &ByteOfCharacter::codePoint);
     return found != bytes.end() && found->codePoint == codePoint ? found->byte : -1;
 }
@@ -337,7 +337,7 @@ constexpr Replacement encoded(char32_t codePoint, TextEncoding encoding) {
 }
 
 inline constexpr std::array encodings = {TextEncoding::windows1252, TextEncoding::utf8,
-                                         TextEncoding::iso8859_15};
+                                         TextEncoding::iso885915};
 constexpr std::size_t indexOf(TextEncoding encoding) {
     return static_cast<std::size_t>(std::ranges::find(encodings, encoding) - encodings.begin());
 }
@@ -359,10 +359,10 @@ inline constexpr std::array sets = {CharacterSet::fourteen, CharacterSet::french
 // What each byte from 80 becomes in a single-byte encoding, for each set, by name and by number.
 inline constexpr auto singleByteReferences = [] {
     std::array<std::array<std::array<std::array<Replacement, 128>, 2>, sets.size()>, 2> tables{};
-    for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::iso8859_15}) {
+    for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::iso885915}) {
         for (const CharacterSet set : sets) {
             for (const bool numeric : {false, true}) {
-                auto& table = tables[encoding == TextEncoding::iso8859_15]
+                auto& table = tables[encoding == TextEncoding::iso885915]
                                     [static_cast<std::size_t>(set)][numeric];
                 for (std::size_t byte = 0; byte < 128; ++byte) {
                     const char32_t codePoint = upperHalfOf(encoding)[byte];
@@ -433,7 +433,7 @@ constexpr Rules rulesFor(bool toReferences, TextEncoding encoding, CharacterChoi
         rules.rowReplacements = characters.numeric ? &numericReferences : &namedReferences;
         if (encoding != TextEncoding::utf8) {
             rules.byteReplacements =
-                &singleByteReferences[encoding == TextEncoding::iso8859_15]
+                &singleByteReferences[encoding == TextEncoding::iso885915]
                                      [static_cast<std::size_t>(characters.set)][characters.numeric];
         }
     }

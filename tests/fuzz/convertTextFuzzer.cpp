@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const TextEncoding encoding :
-         {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso8859_15}) {
+         {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso885915}) {
         for (const Mode mode : {toReferences, toLetters}) {
             for (const CharacterSet set :
                  {CharacterSet::fourteen, CharacterSet::french, CharacterSet::all}) {

@@ -232,7 +232,7 @@ const char* nameOf(TextEncoding encoding) {
             return "UTF-8";
         case TextEncoding::windows1252:
             return "Windows-1252";
-        case TextEncoding::iso8859_15:
+        case TextEncoding::iso885915:
             return "ISO-8859-15";
     }
     return "?";
@@ -247,7 +247,7 @@ constexpr CharacterChoice allNumeric{CharacterSet::all, true};
 
 constexpr TextEncoding utf8 = TextEncoding::utf8;
 constexpr TextEncoding windows1252 = TextEncoding::windows1252;
-constexpr TextEncoding iso8859_15 = TextEncoding::iso8859_15;
+constexpr TextEncoding iso8859_15 = TextEncoding::iso885915;
 
 struct SetCase {
     const char* name;

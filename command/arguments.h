@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 
 namespace quenvar {
@@ -15,6 +16,8 @@ enum class Verbosity { quiet, normal, verbose };
 // What the command was asked to do.
 struct Arguments {
     Mode mode = toReferences;
+    CharacterSet characters = CharacterSet::fourteen;
+    bool numeric = false;  // references as numbers
     RunMode runMode = RunMode::convert;
     unsigned jobs = 1;
     std::vector<std::string> includes;  // globs that replace the usual page names

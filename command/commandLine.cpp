@@ -1,8 +1,10 @@
 #include "command/commandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "command/commandTexts.h"
 #include "command/options.h"
@@ -64,6 +66,27 @@ class Parser {
             if (areRivals(options[earlier], options[row])) flag->excludes(added_[earlier]);
         }
         return flag;
+    }
+
+    // One of the words, which sets the field to the value it names.
+    template <typename T>
+    CLI::Option* add(std::size_t row, const OneOfWords<T>& oneOf) {
+        const auto find = [oneOf](const std::string& given) {
+            return std::ranges::find(oneOf.words, given, &Word<T>::word);
+        };
+        const auto isOne = [oneOf, find](std::string& given) {
+            if (find(given) != oneOf.words.end()) return std::string();
+            std::vector<std::string_view> words;
+            for (const Word<T>& word : oneOf.words) words.push_back(word.word);
+            return commandTexts::notOneOf(given, words);
+        };
+        return app_
+            .add_option_function<std::string>(names(row),
+                                              [this, oneOf, find](const std::string& given) {
+                                                  arguments_.*oneOf.field = find(given)->value;
+                                              })
+            ->type_name(std::string(options[row].value))
+            ->check(CLI::Validator(isOne, ""));
     }
 
     CLI::Option* add(std::size_t row, const Number& number) {

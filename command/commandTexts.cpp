@@ -122,6 +122,14 @@ std::string version(std::string_view number) {
     return std::string(programName) + " " + std::string(number);
 }
 
+std::string notOneOf(std::string_view given, const std::vector<std::string_view>& words) {
+    std::string text = "'" + std::string(given) + "' is not ";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+    }
+    return text;
+}
+
 std::string wrongCommandLine(std::string_view problem) {
     return line(problem) + usage() + "Try '" + std::string(programName) + " --help' for more.\n";
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/arguments.h"
 #include "conversion/fileJob.h"
@@ -18,10 +19,12 @@ inline constexpr std::string_view description =
     "Writes the accented letters \xC3\xA9 \xC3\xA8 \xC3\xAA \xC3\xAB \xC3\xA0 \xC3\xA2 \xC3\xA4 "
     "\xC3\xAE \xC3\xAF \xC3\xB9 \xC3\xBC \xC3\xBB \xC3\xB4 \xC3\xB6 of HTML pages as named\n"
     "references (&eacute; ...), or the references as letters, in each page's own\n"
-    "encoding. A PATH that names a file converts it, whatever its name. A PATH that\n"
-    "names a folder converts the pages in it and in the folders below it: the files\n"
-    "whose names end in .htm, .html, .xhtml or .shtml, hidden files and folders and\n"
-    "symbolic links left out. A page with nothing to convert is left as it is.\n";
+    "encoding; --characters takes in every letter and sign of French, or every\n"
+    "character outside ASCII. A PATH that names a file converts it, whatever its\n"
+    "name. A PATH that names a folder converts the pages in it and in the folders\n"
+    "below it: the files whose names end in .htm, .html, .xhtml or .shtml, hidden\n"
+    "files and folders and symbolic links left out. A page with nothing to convert\n"
+    "is left as it is.\n";
 
 // The end of the help, after the options.
 inline constexpr std::string_view exitStatuses =
@@ -37,6 +40,9 @@ std::string usage();
 std::string help();
 
 std::string version(std::string_view number);
+
+// Why a word given to an option that takes one of `words` is wrong.
+std::string notOneOf(std::string_view given, const std::vector<std::string_view>& words);
 
 // A command line that cannot be followed: what is wrong, then how it should be.
 std::string wrongCommandLine(std::string_view problem);

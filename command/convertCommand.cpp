@@ -61,9 +61,10 @@ ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSyste
         return parsed.status;
     }
     const Arguments& arguments = *parsed.arguments;
-    const PageRequest request{arguments.mode, arguments.runMode == RunMode::check
-                                                  ? Rewriting::checkOnly
-                                                  : Rewriting::onlyChanges};
+    const PageRequest request{
+        arguments.mode,
+        arguments.runMode == RunMode::check ? Rewriting::checkOnly : Rewriting::onlyChanges,
+        {arguments.characters, arguments.numeric}};
     StopRequest& stop = system.stop;
     RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
     const PageNames names(arguments.includes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 #include "platform/fileAccess.h"
 
@@ -26,9 +27,10 @@ enum class Rewriting {
 struct PageRequest {
     Mode mode;
     Rewriting rewriting;
-    // Whether letters become named references (&eacute;), which an XML page may hold only where
-    // its DOCTYPE gives the HTML names: such a page that would be given one is refused.
-    bool namedReferences = true;
+    // The characters converted, and how their references are written. Named references
+    // (&eacute;) an XML page may hold only where its DOCTYPE gives the HTML names: such a page that
+    // would be given one is refused.
+    CharacterChoice characters = {};
 };
 
 // The step a failure stopped in: before anything was written, or from then on.

@@ -1,39 +1,20 @@
 #include "conversion/pageConverter.h"
 
-#include <algorithm>
-
-#include "conversion/letterTable.h"
-#include "conversion/singleByteTables.h"
-
 namespace quenvar {
 namespace {
-
-// ISO-8859-15 differs from Windows-1252 at none of the table's letters, whose bytes are thus those
-// of Windows-1252 in both.
-static_assert(std::ranges::none_of(accents,
-                                   [](char32_t letter) {
-                                       return std::ranges::any_of(iso885915Differences,
-                                                                  [&](const ByteCharacter& byte) {
-                                                                      return byte.byte == letter;
-                                                                  });
-                                   }),
-              "no letter lies on a byte where ISO-8859-15 differs from Windows-1252");
 
 // How much of a page is read at a time where only its changes are looked for.
 constexpr std::size_t changesReadAtOnce = 4096;
 
-// The encoding in which the text conversion finds the letters of a page in `encoding`.
-constexpr TextEncoding lettersEncoding(TextEncoding encoding) {
-    return encoding == TextEncoding::iso885915 ? TextEncoding::windows1252 : encoding;
-}
-
 }  // namespace
 
-PageConverter::PageConverter(Mode mode, TextEncoding encoding, Markup markup)
+PageConverter::PageConverter(Mode mode, TextEncoding encoding, Markup markup,
+                             CharacterChoice characters)
     : mode_(mode),
-      textEncoding_(lettersEncoding(encoding)),
+      encoding_(encoding),
+      characters_(characters),
       scanner_(markup),
-      text_(mode, textEncoding_) {}
+      text_(mode, encoding, characters) {}
 
 std::string_view PageConverter::convert(std::string_view piece, std::string& scratch) {
     bool raw = scanner_.inRawText();
@@ -66,7 +47,7 @@ bool PageConverter::changes(std::string_view piece) {
         const std::size_t run = scanner_.advance(piece.substr(0, changesReadAtOnce));
         if (raw) {
             // What the text held back is no letter or reference: it changes nothing.
-            text_ = PieceConverter(mode_, textEncoding_);
+            text_ = PieceConverter(mode_, encoding_, characters_);
         } else if (!changed_ && text_.changes(piece.substr(0, run))) {
             changed_ = true;
         }
@@ -78,14 +59,15 @@ bool PageConverter::changes(std::string_view piece) {
 void PageConverter::textEnds() {
     if (text_.finish().empty()) return;
     joined_ += text_.finish();
-    text_ = PieceConverter(mode_, textEncoding_);
+    text_ = PieceConverter(mode_, encoding_, characters_);
 }
 
 // Whether the page changes is seen first, so that one without letters or references is handed
 // back untouched; any other is converted in pieces, so that the scratch stays small.
-std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup) {
-    if (!PageConverter(mode, encoding, markup).changes(page)) return page;
-    PageConverter converter(mode, encoding, markup);
+std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup,
+                            CharacterChoice characters) {
+    if (!PageConverter(mode, encoding, markup, characters).changes(page)) return page;
+    PageConverter converter(mode, encoding, markup, characters);
     std::string converted, scratch;
     converted.reserve(page.size());
     for (std::string_view rest = page; !rest.empty();) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/characterSet.h"
 #include "conversion/markup.h"
 #include "conversion/markupScanner.h"
 #include "conversion/mode.h"
@@ -17,7 +18,7 @@ namespace quenvar {
 // same result as the whole page at once.
 class PageConverter {
   public:
-    PageConverter(Mode mode, TextEncoding encoding, Markup markup);
+    PageConverter(Mode mode, TextEncoding encoding, Markup markup, CharacterChoice characters = {});
 
     // As PieceConverter::convert: the converted bytes of the page up to the end of `piece`, less
     // what is held back; `piece` itself where nothing in it changes, else memory of the
@@ -39,7 +40,8 @@ class PageConverter {
     void textEnds();
 
     Mode mode_;
-    TextEncoding textEncoding_;
+    TextEncoding encoding_;
+    CharacterChoice characters_;
     MarkupScanner scanner_;
     PieceConverter text_;
     bool changed_ = false;  // when looking for changes
@@ -49,6 +51,7 @@ class PageConverter {
 
 // The conversion of a whole page. A page that nothing in changes is handed back as it is: pass it
 // with std::move when it is not needed again.
-std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup);
+std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup,
+                            CharacterChoice characters = {});
 
 }  // namespace quenvar

@@ -124,6 +124,19 @@ browser_checks() {
         check "$page is back as it was" cmp -s "pages/$page" "$work/pristine-browsers/pages/$page"
     done
 
+    # Every set keeps raw text, and refuses an XML page it would give names; numbers need no DOCTYPE.
+    printf '<p>\xc2\xab caf\xc3\xa9 \xc2\xbb</p><script>s = "\xc2\xab Op\xc3\xa9ration \xc2\xbb"</script>\n' >pages/french.htm
+    run_convert --to-references --characters french "$(path_of pages french.htm)" "$(path_of pages unnamed.xhtml)"
+    check "--characters french refuses the XML page without a DOCTYPE" \
+        err_is "quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'"quenvar-convert: 1 page converted, 0 unchanged, 1 failed, in T s"$'\n'
+    check "... and keeps the script's letters and signs" \
+        bytes_are pages/french.htm '<p>&laquo; caf&eacute; &raquo;</p><script>s = "\xc2\xab Op\xc3\xa9ration \xc2\xbb"</script>\n'
+    run_convert --to-references --characters all --numeric "$(path_of pages unnamed.xhtml)"
+    check "--numeric converts the XML page without a DOCTYPE" \
+        bytes_are pages/unnamed.xhtml '<p>&#233;t&#233;</p>\n'
+    run_convert --to-letters --characters all "$(path_of pages unnamed.xhtml)"
+    check "... and back" cmp -s pages/unnamed.xhtml "$work/pristine-browsers/pages/unnamed.xhtml"
+
     run_convert --to-references "$(path_of pages img logo.html)"
     check "a binary file named on the command line fails: exit 2" status_is 2
     check "... with its reason" \
@@ -237,4 +250,107 @@ command_checks() {
     check "--help exits 0 with the usage on the standard output" \
         bash -c "[ $status -eq 0 ] && grep -q '^Usage: quenvar-convert' '$work/out'"
     cd "$work" || return
+
+    character_set_checks
+}
+
+# French prose as pages hold it, with every kind of letter and sign of French, and a line with
+# two characters that Windows-1252 lacks.
+nbsp=$'\xc2\xa0'
+french_prose="«${nbsp}Où êtes-vous${nbsp}?${nbsp}» demanda Éloïse. L’été, la sœur aînée goûte une crème brûlée — 4,50${nbsp}€…"
+beyond_windows1252="Tome Ⅱ → p. 42."
+
+prose_as() {  # prose_as OPTIONS: what --to-references with these options makes of the prose
+    case $* in
+        "--characters fourteen")
+            echo "«${nbsp}O&ugrave; &ecirc;tes-vous${nbsp}?${nbsp}» demanda Élo&iuml;se. L’&eacute;t&eacute;, la sœur a&icirc;n&eacute;e go&ucirc;te une cr&egrave;me br&ucirc;l&eacute;e — 4,50${nbsp}€…" ;;
+        "--characters french" | "--characters all")
+            echo "&laquo;&nbsp;O&ugrave; &ecirc;tes-vous&nbsp;?&nbsp;&raquo; demanda &Eacute;lo&iuml;se. L&rsquo;&eacute;t&eacute;, la s&oelig;ur a&icirc;n&eacute;e go&ucirc;te une cr&egrave;me br&ucirc;l&eacute;e &mdash; 4,50&nbsp;&euro;&hellip;" ;;
+        "--characters all --numeric")
+            echo "&#171;&#160;O&#249; &#234;tes-vous&#160;?&#160;&#187; demanda &#201;lo&#239;se. L&#8217;&#233;t&#233;, la s&#339;ur a&#238;n&#233;e go&#251;te une cr&#232;me br&#251;l&#233;e &#8212; 4,50&#160;&#8364;&#8230;" ;;
+    esac
+}
+beyond_windows1252_as() {  # the same for the line beyond Windows-1252
+    case $* in
+        "--characters fourteen" | "--characters french") echo "$beyond_windows1252" ;;
+        "--characters all") echo "Tome &#8545; &rarr; p. 42." ;;
+        "--characters all --numeric") echo "Tome &#8545; &#8594; p. 42." ;;
+    esac
+}
+# References that some sets read, in a UTF-8 page and in a Windows-1252 one: the arrow only
+# UTF-8 holds, and the soft hyphen and the ampersand always stay.
+references_line='&rarr; &rsquo; &#233; &#x2192; &shy; &amp;'
+references_as() {  # references_as CHARSET OPTIONS: what --to-letters makes of them
+    local charset=$1
+    shift
+    case "$charset $*" in
+        *fourteen*) echo "$references_line" ;;
+        *french*) echo '&rarr; ’ é &#x2192; &shy; &amp;' ;;
+        "utf-8 --characters all"*) echo '→ ’ é → &shy; &amp;' ;;
+        "windows-1252 --characters all"*) echo '&rarr; ’ é &#x2192; &shy; &amp;' ;;
+    esac
+}
+
+make_french_site() {  # make_french_site FOLDER: a small French site in FOLDER/site
+    local site=$1/site
+    mkdir -p "$site/actualites"
+    printf '<!DOCTYPE html>\n<meta charset="utf-8">\n<p>%s</p>\n<p>%s</p>\n' \
+        "$french_prose" "$beyond_windows1252" >"$site/index.html"
+    printf '<!DOCTYPE html>\n<meta charset="windows-1252">\n<p>%s</p>\n' "$french_prose" |
+        iconv -f UTF-8 -t WINDOWS-1252 >"$site/actualites/hiver.htm"
+    # UTF-8 by its byte order mark alone.
+    printf '\xef\xbb\xbf<p>%s</p>\n' "$french_prose" >"$site/actualites/été.html"
+    printf '<meta charset="utf-8">%s\n' "$references_line" >"$site/references.html"
+    printf '<meta charset="windows-1252">%s\n' "$references_line" >"$site/references.htm"
+}
+
+# The page's text as UTF-8, whatever it is written in.
+as_utf8() {  # as_utf8 FILE CHARSET
+    if [ "$2" = windows-1252 ]; then iconv -f WINDOWS-1252 -t UTF-8 "$1"; else cat "$1"; fi
+}
+text_is() {  # text_is FILE CHARSET TEXT: FILE, read in CHARSET, holds TEXT
+    diff <(as_utf8 "$1" "$2") <(printf '%s' "$3") >&2
+}
+ascii_but_marks() {  # ascii_but_marks FOLDER: no byte from 80 in its pages, but byte order marks
+    ! find "$1" -type f -exec sed -s '1s/^\xef\xbb\xbf//' {} + | LC_ALL=C grep -q '[^[:print:][:space:]]'
+}
+
+# Each set of characters, to references and back, on the French site.
+character_set_checks() {
+    local options here page
+    make_french_site "$work/french-pristine"
+    for options in "--characters fourteen" "--characters french" "--characters all" \
+        "--characters all --numeric"; do
+        here=$work/french-${options//[ -]/}
+        make_french_site "$here"
+        cd "$here" || return
+        # shellcheck disable=SC2086
+        run_convert --to-references $options --verbose site
+        check "$options: the pages with letters are converted, exit 0" status_is 0
+        check "$options: the pages converted are listed" \
+            out_is "$(listed "actualites hiver.htm" "actualites été.html" index.html)"
+        check "$options: the UTF-8 page is converted" text_is site/index.html utf-8 \
+            "<!DOCTYPE html>"$'\n'"<meta charset=\"utf-8\">"$'\n'"<p>$(prose_as $options)</p>"$'\n'"<p>$(beyond_windows1252_as $options)</p>"$'\n'
+        check "$options: the Windows-1252 page is converted in its encoding" \
+            text_is site/actualites/hiver.htm windows-1252 \
+            "<!DOCTYPE html>"$'\n'"<meta charset=\"windows-1252\">"$'\n'"<p>$(prose_as $options)</p>"$'\n'
+        check "$options: the byte order mark stays" \
+            text_is "site/actualites/été.html" utf-8 $'\xef\xbb\xbf'"<p>$(prose_as $options)</p>"$'\n'
+        if [[ $options == *all* ]]; then
+            check "$options: no character outside ASCII is left" ascii_but_marks site
+        fi
+
+        # shellcheck disable=SC2086
+        run_convert --to-letters $options --quiet site
+        check "$options: back to letters, exit 0" status_is 0
+        for page in index.html actualites/hiver.htm actualites/été.html; do
+            check "$options: $page is back byte for byte" \
+                cmp -s "site/$page" "$work/french-pristine/site/$page"
+        done
+        check "$options: a UTF-8 page takes the characters of the references it can" \
+            text_is site/references.html utf-8 "<meta charset=\"utf-8\">$(references_as utf-8 $options)"$'\n'
+        check "$options: a Windows-1252 page keeps the references to what it cannot hold" \
+            text_is site/references.htm windows-1252 "<meta charset=\"windows-1252\">$(references_as windows-1252 $options)"$'\n'
+        cd "$work" || return
+    done
 }

@@ -2,7 +2,7 @@
 // must never crash; a file whose encoding is accepted is rewritten as the reference conversion of
 // its bytes as a page, plus CR LF for the window, and the command leaves a file untouched when
 // that conversion changes nothing; a file that is refused is never rewritten, and an XML page is
-// refused for its DOCTYPE only where it would be given references.
+// refused for its DOCTYPE only where it would be given named references.
 
 #include <sys/stat.h>
 
@@ -44,25 +44,35 @@ ino_t inodeOf(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quenvar;
     if (size == 0) return 0;
-    // The first byte chooses the direction and the front-end; the rest is the file.
+    // The first byte chooses the direction, the front-end and, for the command, the characters;
+    // the rest is the file.
     const Mode mode = (data[0] & 1) != 0 ? toReferences : toLetters;
     const bool asWindow = (data[0] & 2) != 0;
+    const CharacterChoice characters =
+        asWindow
+            ? CharacterChoice{}
+            : CharacterChoice{static_cast<CharacterSet>((data[0] >> 2) % 3), (data[0] & 0x10) != 0};
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     static const testing::TemporaryFolder folder;
     const std::string path = folder.write("page.htm", bytes);
     const ino_t inodeBefore = inodeOf(path);
     PosixFileAccess files;
-    const PageRequest request{mode,
-                              asWindow ? Rewriting::alwaysWithLineEnd : Rewriting::onlyChanges};
+    const PageRequest request{
+        mode, asWindow ? Rewriting::alwaysWithLineEnd : Rewriting::onlyChanges, characters};
     const PageOutcome outcome = convertPage(request, path, files);
 
     const std::string after = testing::readBytes(path);
     if (const Result<TextEncoding> encoding = identifyEncoding(bytes, files.platformEncoding())) {
         const bool xml = beginsAsXml(bytes);
-        const std::string converted = testing::referencePageConversion(bytes, mode, *encoding, xml);
+        const std::string converted =
+            testing::referencePageConversion(bytes, mode, *encoding, xml, characters);
         if (outcome.failure && outcome.failure->failure.reason == FailureReason::xmlWithoutNames) {
-            if (!xml || mode != toReferences || converted == bytes) {
+            // Where the conversion by name is the one by number, no name is written.
+            const CharacterChoice byNumber{characters.set, true};
+            if (!xml || mode != toReferences ||
+                converted ==
+                    testing::referencePageConversion(bytes, mode, *encoding, xml, byNumber)) {
                 fail("a page was refused for the names it would not be given");
             }
             if (outcome.failure->phase != Phase::reading) fail("no reading error");

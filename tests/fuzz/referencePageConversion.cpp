@@ -126,15 +126,12 @@ std::size_t doctypeEnd(const std::string& page, std::size_t at, bool xml) {
 }  // namespace
 
 std::string referencePageConversion(const std::string& page, Mode mode, TextEncoding encoding,
-                                    bool xml) {
+                                    bool xml, CharacterChoice characters) {
     const std::string raw[] = {"script", "style", "xmp", "iframe", "noembed", "noframes"};
     const std::string untagged[] = {"title", "textarea"};
-    // ISO-8859-15 has the bytes of Windows-1252 for every letter converted.
-    const TextEncoding letters =
-        encoding == TextEncoding::iso885915 ? TextEncoding::windows1252 : encoding;
     std::string out, text;
     const auto keep = [&](std::size_t from, std::size_t to) {
-        out += referenceConversion(text, mode, letters);
+        out += referenceConversion(text, mode, encoding, characters);
         text.clear();
         out += page.substr(from, to - from);
     };
@@ -196,7 +193,7 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         text += page.substr(i, end - i);
         i = end;
     }
-    out += referenceConversion(text, mode, letters);
+    out += referenceConversion(text, mode, encoding, characters);
     return out;
 }
 

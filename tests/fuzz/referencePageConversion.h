@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 #include "core/textEncoding.h"
 
@@ -11,6 +12,6 @@ namespace quenvar::testing {
 // from its start, each construct of markup found whole by looking ahead in the page, and every
 // run of text between two runs of raw text converted by referenceConversion; raw text is kept.
 std::string referencePageConversion(const std::string& page, Mode mode, TextEncoding encoding,
-                                    bool xml);
+                                    bool xml, CharacterChoice characters = {});
 
 }  // namespace quenvar::testing

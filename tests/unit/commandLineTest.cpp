@@ -19,6 +19,8 @@ struct CommandLine {
     std::vector<std::string> includes = {};
     Verbosity verbosity = Verbosity::normal;
     std::vector<std::string> paths = {};
+    CharacterSet characters = CharacterSet::fourteen;
+    bool numeric = false;
 };
 
 TEST(CommandLine, FollowsTheRulesOfItsArguments) {
@@ -60,6 +62,36 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
          {},
          V::normal,
          {"-odd.htm"}},
+        // A set of characters by its word; numbers by a flag.
+        {{"--to-references", "--characters", "french", "x"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         CharacterSet::french},
+        {{"--to-letters", "--characters=all", "--numeric", "x"},
+         ok,
+         toLetters,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         CharacterSet::all,
+         true},
+        {{"--to-letters", "--numeric", "--characters", "fourteen", "x"},
+         ok,
+         toLetters,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         CharacterSet::fourteen,
+         true},
         {{"--help"}, ok},
         {{"-h", "--to-references"}, ok},
         {{"--version"}, ok},
@@ -73,6 +105,10 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         {{"--to-references", "--include"}, wrong},
         {{"--to-references", "--recursive", "x"}, wrong},
         {{"--to-references", "-x", "x"}, wrong},
+        {{"--to-references", "--characters", "French", "x"}, wrong},
+        {{"--to-references", "--characters", "1", "x"}, wrong},
+        {{"--to-references", "--characters", "x"}, wrong},  // the path is taken as the set
+        {{"--to-references", "--characters", "all", "--characters", "french", "x"}, wrong},
     };
     for (const CommandLine& line : lines) {
         std::string shown = "quenvar-convert";
@@ -104,14 +140,25 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         EXPECT_EQ(arguments.includes, line.includes);
         EXPECT_EQ(arguments.verbosity, line.verbosity);
         EXPECT_EQ(arguments.paths, line.paths);
+        EXPECT_EQ(arguments.characters, line.characters);
+        EXPECT_EQ(arguments.numeric, line.numeric);
     }
+}
+
+TEST(CommandLine, NamesTheSetsOfCharactersWhenTheWordIsWrong) {
+    const ParsedCommandLine parsed = parseCommandLine(
+        {"quenvar-convert", "--to-letters", "--characters", "French", "x"}, 1, "1.2.3");
+    EXPECT_TRUE(parsed.error.starts_with(
+        "quenvar-convert: --characters: 'French' is not fourteen, french or all\n"))
+        << parsed.error;
 }
 
 TEST(CommandLine, ShowsItsVersionAndItsHelp) {
     EXPECT_EQ(parseCommandLine({"quenvar-convert", "--version"}, 1, "1.2.3").output,
               "quenvar-convert 1.2.3\n");
     const std::string help = parseCommandLine({"quenvar-convert", "--help"}, 1, "1.2.3").output;
-    for (const char* option : {"--to-references", "--to-letters", "--check", "--jobs N",
+    for (const char* option : {"--to-references", "--to-letters", "--characters SET", "fourteen",
+                               "french", "all", "--numeric", "--check", "--jobs N",
                                "--include GLOB", "--verbose", "--quiet", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -25,8 +25,8 @@ std::string toSingleBytes(std::string_view utf8) {
 
 // The page cut into pieces of `pieceSize` bytes, converted piece by piece, and joined again.
 std::string convertInPieces(std::string_view page, Mode mode, TextEncoding encoding, Markup markup,
-                            std::size_t pieceSize) {
-    PageConverter converter(mode, encoding, markup);
+                            std::size_t pieceSize, CharacterChoice characters = {}) {
+    PageConverter converter(mode, encoding, markup, characters);
     std::string converted, scratch;
     for (std::size_t at = 0; at < page.size(); at += pieceSize) {
         converted += converter.convert(page.substr(at, pieceSize), scratch);
@@ -163,6 +163,47 @@ TEST(PageConversion, EveryRawTextElementKeepsItsContents) {
             EXPECT_EQ(convertPageText(toReferencesAfter, toLetters, TextEncoding::utf8, html),
                       toLettersAfter);
         }
+    }
+}
+
+// Raw text keeps every character and reference, whichever characters are converted and however
+// their references are written; the text around it is converted by the set.
+TEST(PageConversion, RawTextIsKeptWithEverySet) {
+    const std::string raw = "é ’ « &eacute; &rsquo; &#233; &#x2019;";
+    const struct {
+        CharacterChoice characters;
+        Mode mode;
+        std::string text, converted;
+    } cases[] = {
+        {{CharacterSet::fourteen, false}, toReferences, "é ’", "&eacute; ’"},
+        {{CharacterSet::fourteen, true}, toReferences, "é ’", "&#233; ’"},
+        {{CharacterSet::french, false}, toReferences, "é ’", "&eacute; &rsquo;"},
+        {{CharacterSet::all, false}, toReferences, "é ’ ő", "&eacute; &rsquo; &#337;"},
+        {{CharacterSet::all, true}, toReferences, "é ’", "&#233; &#8217;"},
+        {{CharacterSet::fourteen, true}, toLetters, "&eacute; &#233;", "é é"},
+        {{CharacterSet::french, false}, toLetters, "&rsquo; &#x2019;", "’ ’"},
+        {{CharacterSet::all, false}, toLetters, "&rarr; &#337;", "→ ő"},
+    };
+    for (const auto& c : cases) {
+        for (const Markup markup : {html, xml}) {
+            const std::string page = c.text + "<script>" + raw + "</script>" + c.text + "<style>" +
+                                     raw + "</style><plaintext>" + raw;
+            const std::string expected = c.converted + "<script>" + raw + "</script>" +
+                                         c.converted + "<style>" + raw + "</style><plaintext>" +
+                                         raw;
+            EXPECT_EQ(convertPageText(page, c.mode, TextEncoding::utf8, markup, c.characters),
+                      expected)
+                << page;
+            for (std::size_t size = 1; size <= page.size(); size += 7) {
+                EXPECT_EQ(
+                    convertInPieces(page, c.mode, TextEncoding::utf8, markup, size, c.characters),
+                    expected)
+                    << page << " in pieces of " << size;
+            }
+        }
+        const std::string cdata = c.text + "<![CDATA[" + raw + "]]>" + c.text;
+        EXPECT_EQ(convertPageText(cdata, c.mode, TextEncoding::utf8, xml, c.characters),
+                  c.converted + "<![CDATA[" + raw + "]]>" + c.converted);
     }
 }
 

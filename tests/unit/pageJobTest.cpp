@@ -175,15 +175,47 @@ TEST(PageJob, ReadsPagesAsBrowsersDo) {
     }
 }
 
-// With numeric references, which XML names itself, an XML page needs no DOCTYPE.
+// An XML page without a DOCTYPE that gives the names is refused with each set that would give it
+// a name, and converted where only numbers are written, which XML reads itself: with --numeric,
+// and with every character where the page's characters have no name.
 TEST(PageJob, AnXmlPageNeedsNoDoctypeWhereNoNameIsWritten) {
-    TemporaryFolder folder;
+    const std::string named = "<p>\xC3\xA9 \xE2\x80\x99</p>";  // é ’
+    const std::string unnamed = "<p>\xC5\x91</p>";             // ő, which HTML does not name
+    const struct {
+        CharacterChoice characters;
+        std::string before;
+        bool refused;
+        std::string after;
+    } cases[] = {
+        {{CharacterSet::fourteen, false}, named, true, ""},
+        {{CharacterSet::french, false}, named, true, ""},
+        {{CharacterSet::all, false}, named, true, ""},
+        {{CharacterSet::fourteen, true}, named, false, "<p>&#233; \xE2\x80\x99</p>"},
+        {{CharacterSet::french, true}, named, false, "<p>&#233; &#8217;</p>"},
+        {{CharacterSet::all, true}, named, false, "<p>&#233; &#8217;</p>"},
+        {{CharacterSet::all, false}, unnamed, false, "<p>&#337;</p>"},
+        {{CharacterSet::all, false}, unnamed + std::string(pagePieceSize, 'x') + named, true, ""},
+        {{CharacterSet::french, false}, unnamed, false, ""},
+    };
     PosixFileAccess files;
-    const std::string path = folder.write("page.xhtml", "<p>\xC3\xA9</p>");
-    const PageOutcome outcome =
-        convertPage({toReferences, Rewriting::checkOnly, false}, path, files);
-    EXPECT_FALSE(outcome.failure);
-    EXPECT_TRUE(outcome.changed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.characters.set) * 2 + c.characters.numeric);
+        for (const Rewriting rewriting : {Rewriting::onlyChanges, Rewriting::alwaysWithLineEnd}) {
+            TemporaryFolder folder;
+            const std::string path = folder.write("page.xhtml", c.before);
+            const PageOutcome outcome =
+                convertPage({toReferences, rewriting, c.characters}, path, files);
+            const std::string lineEnd = rewriting == Rewriting::alwaysWithLineEnd ? "\r\n" : "";
+            if (c.refused) {
+                ASSERT_TRUE(outcome.failure);
+                EXPECT_EQ(outcome.failure->failure.reason, FailureReason::xmlWithoutNames);
+                EXPECT_TRUE(readBytes(path) == c.before);
+            } else {
+                EXPECT_FALSE(outcome.failure);
+                EXPECT_TRUE(readBytes(path) == (c.after.empty() ? c.before : c.after) + lineEnd);
+            }
+        }
+    }
 }
 
 TEST(PageJob, ACheckReadsButNeverWrites) {

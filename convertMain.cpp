@@ -10,6 +10,7 @@
 #include "platform/posix/posixConsole.h"
 #include "platform/posix/posixFileAccess.h"
 #include "platform/posix/posixFileTree.h"
+#include "platform/posix/standardDescriptors.h"
 #include "platform/posix/terminatingSignals.h"
 
 namespace {
@@ -26,6 +27,8 @@ void allowAllDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: nothing the command prints may go into a page.
+    if (!quenvar::posix::openStandardDescriptors()) return 2;
     // Before any thread starts: a signal that asks the command to end waits, held in every
     // thread, and is seen between two pages; the pages under way end first.
     const int heldSignals = quenvar::posix::setUpSignals();

@@ -6,6 +6,7 @@
 
 #include "command/convertCommand.h"
 #include "platform/win32/consoleControl.h"
+#include "platform/win32/standardHandles.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32Console.h"
 #include "platform/win32/win32FileAccess.h"
@@ -13,6 +14,8 @@
 
 // quenvar-convert.exe: the command line arrives in UTF-16 and goes on in UTF-8.
 int wmain(int argc, wchar_t** argv) {
+    // Before anything is opened: nothing the command prints may go into a page.
+    if (!quenvar::win32::openStandardHandles()) return 2;
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(quenvar::narrow(argv[i]));
 

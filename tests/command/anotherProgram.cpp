@@ -7,6 +7,9 @@
 //   does to tell a page), once it has looked, ENTRY (that page, or a folder on its way) and a new
 //   symbolic link to TARGET change places in one step, as another user who may rename entries in
 //   the site's folders can do. What ENTRY was is then at ENTRY.before.
+// - QUENVAR_DESCRIBE_ON_OPENING=NAME, QUENVAR_DESCRIPTIONS=FILE: the first time the command opens
+//   a file named NAME, it writes to FILE what its descriptors 0, 1 and 2 lead to, one line each
+//   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -25,6 +28,7 @@ namespace {
 
 std::atomic<bool> signalSent{false};
 std::atomic<bool> swapped{false};
+std::atomic<bool> described{false};
 
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -64,15 +68,44 @@ void swapIfChosen(const char* path, int flags) {
     }
 }
 
+template <typename Call>
+Call next(const char* name) {
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+void describeIfChosen(const char* path) {
+    const char* descriptions = std::getenv("QUENVAR_DESCRIPTIONS");
+    if (!isChosen("QUENVAR_DESCRIBE_ON_OPENING", path) || descriptions == nullptr ||
+        described.exchange(true)) {
+        return;
+    }
+    std::string text;
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+        text += std::to_string(descriptor) + " " +
+                (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "closed") +
+                "\n";
+    }
+    const int file = next<int (*)(const char*, int, ...)>("open")(
+        descriptions, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    // Should the text be cut short, the test sees it and says so.
+    (void)::write(file, text.data(), text.size());
+    ::close(file);
+}
+
+// What the command is about to open, `path`, may be a chosen step.
+void actOnOpening(const char* path) {
+    signalIfChosen(path);
+    describeIfChosen(path);
+}
+
 // Only these opens pass a mode; O_TMPFILE holds O_DIRECTORY's bit, so it is tested whole.
 mode_t modeOf(int flags, va_list arguments) {
     const bool withMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     return withMode ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-}
-
-template <typename Call>
-Call next(const char* name) {
-    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace
@@ -84,7 +117,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    actOnOpening(path);
     return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
 }
 
@@ -93,7 +126,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    actOnOpening(path);
     return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
 }
 
@@ -102,7 +135,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    actOnOpening(path);
     return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
 }
 
@@ -111,7 +144,7 @@ int openat64(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    actOnOpening(path);
     return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
 }
 

@@ -22,6 +22,41 @@ run_convert() {
 
 command_checks
 
+# Started with its standard input, output and error closed, the command opens them on /dev/null
+# before anything else: its pages never take those numbers, so nothing it prints goes into one.
+# The shim tells what descriptors 0 to 2 lead to as the first page is opened; the same run on more
+# pages and threads leaves each page holding its own converted text.
+closed_standard_descriptors() {
+    local folder=$work/closed page
+    make_site "$folder"
+    cd "$folder" || return
+    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_DESCRIBE_ON_OPENING=UPPER.HTM \
+        QUENVAR_DESCRIPTIONS="$work/descriptions" \
+        "$command" --to-references --verbose --jobs 2 site <&- >&- 2>&-
+    status=$?
+    check "standard descriptors closed: exit 2, for the read-only page" status_is 2
+    check "standard descriptors closed: they are open on /dev/null as pages are opened" \
+        diff "$work/descriptions" - <<<$'0 /dev/null\n1 /dev/null\n2 /dev/null'
+    for page in index.htm about/été.html about/team/bio.xhtml about/UPPER.HTM locked/page.htm; do
+        check "standard descriptors closed: $page holds its converted text alone" \
+            bytes_are "site/$page" "$(converted_bytes "$page")"
+    done
+    chmod -R u+w "$folder"
+    for page in $(seq 100 299); do
+        mkdir -p "$folder/many/f${page:0:2}"
+        printf 'caf\xc3\xa9 %s\n' "$page" >"$folder/many/f${page:0:2}/p$page.htm"
+    done
+    "$command" --to-references --verbose --jobs 8 many <&- >&- 2>&-
+    status=$?
+    check "standard descriptors closed, 200 pages on 8 threads: exit 0" status_is 0
+    check "standard descriptors closed, 200 pages on 8 threads: each holds its own text" \
+        bash -c 'for page in many/*/*.htm; do
+                     n=${page##*/p}; [ "$(cat "$page")" = "caf&eacute; ${n%.htm}" ] || exit 1
+                 done'
+    cd "$work" || return
+}
+closed_standard_descriptors
+
 # signal_while_converting NAME SIGNAL STATUS CONVERTED...: the signal comes as the page NAME is
 # opened; the pages before it and that page end converted, no other page is started, nothing is
 # left behind, and the command ends by the signal.

@@ -59,7 +59,7 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
 
     if (report.showsProgress()) {
         std::size_t total = 0;
-        PageWalk(system.tree, PageNames(arguments.includes))
+        PageWalk(system.tree, PageNames(arguments.includes), stop)
             .walk(arguments.paths, [&](const FoundPage&) {
                 ++total;
                 return !stop.requested();
@@ -76,14 +76,14 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
                 if (outcome) report.page(path, *outcome);
             },
             [&] { report.tick(); }, tickEvery);
-        PageWalk(system.tree, PageNames(arguments.includes))
+        PageWalk(system.tree, PageNames(arguments.includes), stop)
             .walk(arguments.paths, [&](FoundPage found) {
                 if (stop.requested()) return false;
                 if (found.failure) {
                     runner.addOutcome(std::move(found.path),
                                       {false, PageFailure{Phase::reading, *found.failure}});
                 } else {
-                    runner.add({std::move(found.path), found.identity});
+                    runner.add({std::move(found.path), found.identity, std::move(found.held)});
                 }
                 return true;
             });

@@ -25,7 +25,7 @@ PageRunner::~PageRunner() {
 void PageRunner::add(PageToConvert page) { addSlot({std::move(page), std::nullopt, false}); }
 
 void PageRunner::addOutcome(std::string path, PageOutcome outcome) {
-    addSlot({{std::move(path), std::nullopt}, std::move(outcome), true});
+    addSlot({{std::move(path), std::nullopt, nullptr}, std::move(outcome), true});
 }
 
 void PageRunner::addSlot(Slot slot) {
@@ -95,6 +95,7 @@ void PageRunner::work() {
             Slot& finished = slot(batch[i]);
             finished.outcome = std::move(outcomes[i]);
             finished.done = true;
+            finished.page.held.reset();
         }
         pagesDone_.notify_all();
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,10 +16,12 @@
 
 namespace quenvar {
 
-// A page to convert, and the file a walk through folders found at its path, if it did.
+// A page to convert, the file a walk through folders found at its path, if it did, and what must
+// stay held until it is converted (FoundPage::held).
 struct PageToConvert {
     std::string path;
     std::optional<EntryIdentity> expected;
+    std::shared_ptr<const void> held;
 };
 
 // Converts pages on several threads and reports what came of each, one at a time, in the order

@@ -21,45 +21,70 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
                     const std::function<bool(FoundPage)>& found) {
     rememberEveryFile_ = paths.size() > 1;
     for (const std::string& path : paths) {
+        if (stop_.requested()) return false;
         const Result<EntryInfo> info = tree_.inspect(path, true);
         if (!info) {
-            if (!found({path, info.failure(), std::nullopt})) return false;
+            if (!found({path, info.failure(), std::nullopt, nullptr})) return false;
             continue;
         }
         if (info->kind == EntryKind::folder) {
-            if (!walkFolder(path, found)) return false;
+            if (!walkNamedFolder(path, found)) return false;
             continue;
         }
         // Anything else named is handed over as a page: converting it says what it is.
         if (info->kind == EntryKind::file && seenBefore(*info)) continue;
-        if (!found({path, std::nullopt, std::nullopt})) return false;
+        if (!found({path, std::nullopt, std::nullopt, nullptr})) return false;
     }
     return true;
 }
 
-bool PageWalk::walkFolder(const std::string& folder, const std::function<bool(FoundPage)>& found) {
-    Result<std::vector<FolderEntry>> listed = tree_.list(folder);
-    if (!listed) return found({folder, listed.failure(), std::nullopt});
+bool PageWalk::walkNamedFolder(const std::string& path,
+                               const std::function<bool(FoundPage)>& found) {
+    const Result<std::shared_ptr<OpenFolder>> folder = tree_.openFolder(path);
+    if (!folder) return found({path, folder.failure(), std::nullopt, nullptr});
+    return walkFolder(path, *folder, found);
+}
+
+bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
+                          const std::function<bool(FoundPage)>& found) {
+    if (stop_.requested()) return false;
+    Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
+    if (!listed) return found({path, listed.failure(), std::nullopt, nullptr});
     std::vector<FolderEntry>& entries = *listed;
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    const std::shared_ptr<const void> held = tree_.holdForPage(folder);
     for (const FolderEntry& entry : entries) {
         if (entry.name.starts_with('.')) continue;
-        const std::string path = pathIn(folder, entry.name);
-        if (entry.kind == EntryKind::folder) {
-            if (!walkFolder(path, found)) return false;
+        const bool isFolder = entry.kind == EntryKind::folder;
+        if (!isFolder && (entry.kind != EntryKind::file || !names_.isPage(entry.name))) continue;
+        const std::string entryPath = pathIn(path, entry.name);
+        // Deeper than a page can be opened by its path: the walk goes no further.
+        if (entryPath.size() > longestPath) {
+            if (!found({entryPath, Failure{FailureReason::badPath}, std::nullopt, nullptr})) {
+                return false;
+            }
             continue;
         }
-        if (entry.kind != EntryKind::file || !names_.isPage(entry.name)) continue;
-        const Result<EntryInfo> info = tree_.inspect(path, false);
+        if (isFolder) {
+            const Result<std::shared_ptr<OpenFolder>> inner =
+                tree_.openFolderIn(folder, entry.name);
+            if (!inner) {
+                if (!found({entryPath, inner.failure(), std::nullopt, nullptr})) return false;
+                continue;
+            }
+            if (!walkFolder(entryPath, *inner, found)) return false;
+            continue;
+        }
+        Result<EntryInfo> info = tree_.inspectIn(*folder, entry.name);
+        // A link, a folder or anything else put in the place of the page since the listing.
+        if (info && info->kind != EntryKind::file) info = Failure{FailureReason::changedMeanwhile};
         if (!info) {
-            if (!found({path, info.failure(), std::nullopt})) return false;
+            if (!found({entryPath, info.failure(), std::nullopt, nullptr})) return false;
             continue;
         }
-        // Replaced by something else since the folder was read.
-        if (info->kind != EntryKind::file) continue;
         if (seenBefore(*info)) continue;
-        if (!found({path, std::nullopt, info->identity})) return false;
+        if (!found({entryPath, std::nullopt, info->identity, held})) return false;
     }
     return true;
 }

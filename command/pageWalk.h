@@ -1,45 +1,56 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "command/pageNames.h"
+#include "command/stopRequest.h"
 #include "platform/fileTree.h"
 
 namespace quenvar {
 
 // What the walk found: a page to convert, or a path it could not look into and why. A page met in
-// a folder comes with the file the walk saw there; one named on the command line, whose links
-// are followed, comes without.
+// a folder comes with the file the walk saw there, and with what must stay held while it is
+// converted (FileTree::holdForPage); one named on the command line, whose links are followed,
+// comes without.
 struct FoundPage {
     std::string path;
     std::optional<Failure> failure;
     std::optional<EntryIdentity> identity;
+    std::shared_ptr<const void> held;
 };
 
 // Finds the pages that the paths named on the command line stand for, in a fixed order: the
 // paths in the order given, and in each folder its entries sorted by name, each folder's pages
 // and folders in that one order. A named path is taken whatever its name, symbolic links
 // followed; in folders, hidden entries (their names start with ".") and symbolic links are left
-// out. A file reached twice, by two paths or two names, is found once.
+// out. Each folder is opened from the one that holds it and each page looked at from its folder,
+// so that a link put on the way after a folder was listed is met as a link: that page or folder
+// fails as changed by another program, and what the link leads to is never found. A file reached
+// twice, by two paths or two names, is found once. A stop requested is seen between two folders.
 class PageWalk {
   public:
-    PageWalk(const FileTree& tree, PageNames names) : tree_(tree), names_(std::move(names)) {}
+    PageWalk(const FileTree& tree, PageNames names, const StopRequest& stop)
+        : tree_(tree), names_(std::move(names)), stop_(stop) {}
 
     // Calls `found` for each page and each failure, in order, until it returns false; whether the
     // walk went to its end.
     bool walk(const std::vector<std::string>& paths, const std::function<bool(FoundPage)>& found);
 
   private:
-    bool walkFolder(const std::string& folder, const std::function<bool(FoundPage)>& found);
+    bool walkNamedFolder(const std::string& path, const std::function<bool(FoundPage)>& found);
+    bool walkFolder(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
+                    const std::function<bool(FoundPage)>& found);
     // Whether the file was found before; remembers it.
     bool seenBefore(const EntryInfo& file);
 
     const FileTree& tree_;
     PageNames names_;
+    const StopRequest& stop_;
     // Files already found. Where only one path is named, a file with a single name cannot be
     // reached twice, and is not remembered, so that a large tree takes little memory.
     bool rememberEveryFile_ = false;

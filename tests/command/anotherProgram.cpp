@@ -1,16 +1,22 @@
 // Preloaded into quenvar-convert by the end-to-end test, to act as another program would at a
 // chosen step of the command, and at no other:
 // - QUENVAR_SIGNAL_ON_OPENING=NAME: sends the signal QUENVAR_SIGNAL (TERM, HUP or INT) to the
-//   process the first time it opens a file named NAME, then opens it.
-// - QUENVAR_SWAP_AFTER_LOOKING_AT=NAME, QUENVAR_SWAP=ENTRY, QUENVAR_SWAP_FOR_LINK_TO=TARGET: the
-//   first time the command looks at an entry named NAME without following links (as its walk
-//   does to tell a page), once it has looked, ENTRY (that page, or a folder on its way) and a new
-//   symbolic link to TARGET change places in one step, as another user who may rename entries in
-//   the site's folders can do. What ENTRY was is then at ENTRY.before.
+//   process the first time it opens a file or folder named NAME, then opens it.
+// - QUENVAR_SWAP=ENTRY, QUENVAR_SWAP_FOR_LINK_TO=TARGET: ENTRY (a page, or a folder on its way)
+//   and a new symbolic link to TARGET change places in one step, as another user who may rename
+//   entries in the site's folders can do, once, at the step one of these chooses:
+//   - QUENVAR_SWAP_AFTER_LOOKING_AT=NAME: the first time the command looks at an entry named NAME
+//     without following links (as its walk does to tell a page), once it has looked;
+//   - QUENVAR_SWAP_AFTER_LISTING=NAME: the first time the command has read the whole listing of
+//     a folder named NAME.
+//   What ENTRY was is then at ENTRY.before.
 // - QUENVAR_DESCRIBE_ON_OPENING=NAME, QUENVAR_DESCRIPTIONS=FILE: the first time the command opens
 //   a file named NAME, it writes to FILE what its descriptors 0, 1 and 2 lead to, one line each
 //   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
+// - QUENVAR_OPENINGS=FILE: the name of every file and folder the command opens is added to FILE,
+//   one a line, in the order opened.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +25,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -54,10 +61,7 @@ void signalIfChosen(const char* path) {
     }
 }
 
-void swapIfChosen(const char* path, int flags) {
-    if ((flags & AT_SYMLINK_NOFOLLOW) == 0 || !isChosen("QUENVAR_SWAP_AFTER_LOOKING_AT", path)) {
-        return;
-    }
+void swap() {
     const char* entry = std::getenv("QUENVAR_SWAP");
     const char* target = std::getenv("QUENVAR_SWAP_FOR_LINK_TO");
     if (entry == nullptr || target == nullptr || swapped.exchange(true)) return;
@@ -66,6 +70,27 @@ void swapIfChosen(const char* path, int flags) {
     if (::symlink(target, before.c_str()) == 0) {
         (void)::renameat2(AT_FDCWD, before.c_str(), AT_FDCWD, entry, RENAME_EXCHANGE);
     }
+}
+
+void swapIfChosen(const char* path, int flags) {
+    if ((flags & AT_SYMLINK_NOFOLLOW) != 0 && isChosen("QUENVAR_SWAP_AFTER_LOOKING_AT", path)) {
+        swap();
+    }
+}
+
+// Where the open file or folder `descriptor` is.
+std::string pathOf(int descriptor) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+void swapIfListed(DIR* folder) {
+    if (std::getenv("QUENVAR_SWAP_AFTER_LISTING") == nullptr) return;
+    const int saved = errno;
+    if (isChosen("QUENVAR_SWAP_AFTER_LISTING", pathOf(::dirfd(folder)).c_str())) swap();
+    errno = saved;
 }
 
 template <typename Call>
@@ -81,12 +106,8 @@ void describeIfChosen(const char* path) {
     }
     std::string text;
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        char target[4096];
-        const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
-        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-        text += std::to_string(descriptor) + " " +
-                (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "closed") +
-                "\n";
+        const std::string target = pathOf(descriptor);
+        text += std::to_string(descriptor) + " " + (target.empty() ? "closed" : target) + "\n";
     }
     const int file = next<int (*)(const char*, int, ...)>("open")(
         descriptions, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -96,8 +117,23 @@ void describeIfChosen(const char* path) {
     ::close(file);
 }
 
+void addToOpenings(const char* path) {
+    const char* openings = std::getenv("QUENVAR_OPENINGS");
+    if (openings == nullptr || path == nullptr) return;
+    const int saved = errno;
+    const int file = next<int (*)(const char*, int, ...)>("open")(
+        openings, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file >= 0) {
+        const std::string line = std::string(baseName(path)) + "\n";
+        (void)::write(file, line.data(), line.size());
+        ::close(file);
+    }
+    errno = saved;
+}
+
 // What the command is about to open, `path`, may be a chosen step.
 void actOnOpening(const char* path) {
+    addToOpenings(path);
     signalIfChosen(path);
     describeIfChosen(path);
 }
@@ -159,5 +195,22 @@ int fstatat(int folder, const char* path, struct stat* info, int flags) {
         next<int (*)(int, const char*, struct stat*, int)>("fstatat")(folder, path, info, flags);
     swapIfChosen(path, flags);
     return looked;
+}
+
+DIR* opendir(const char* path) {
+    actOnOpening(path);
+    return next<DIR* (*)(const char*)>("opendir")(path);
+}
+
+dirent* readdir(DIR* folder) {
+    dirent* entry = next<dirent* (*)(DIR*)>("readdir")(folder);
+    if (entry == nullptr) swapIfListed(folder);
+    return entry;
+}
+
+dirent64* readdir64(DIR* folder) {
+    dirent64* entry = next<dirent64* (*)(DIR*)>("readdir64")(folder);
+    if (entry == nullptr) swapIfListed(folder);
+    return entry;
 }
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # run.sh QUENVAR_CONVERT SHIM: runs the real quenvar-convert on real sites, as an unprivileged
-# user when started through runUnprivileged.sh: the checks shared with the Windows program, then
-# what only Linux has: another program acting at a chosen step, through SHIM, preloaded (see
-# anotherProgram.cpp): a signal that comes while a page is converted, and a symbolic link put in
-# the place of a page or of a folder on its way once the walk has found the page.
+# user when started through runUnprivileged.sh, or as root: the checks shared with the Windows
+# program, then what only Linux has: standard descriptors closed, and another program acting at a
+# chosen step, through SHIM, preloaded (see anotherProgram.cpp): a signal that comes while a page
+# is converted or while the walk goes through folders, and a symbolic link put in the place of a
+# page or of a folder on its way once the walk has listed its folder or found the page.
 set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
@@ -94,39 +95,76 @@ signal_while_converting UPPER.HTM TERM 143 "about UPPER.HTM"
 signal_while_converting page.htm HUP 129 "about UPPER.HTM" "about team bio.xhtml" \
     "about été.html" "index.htm" "locked page.htm"
 
-# swapped_for_link PAGE ENTRY: once the walk has looked at the page PAGE and found it a page of the
-# site, another user puts a symbolic link to the user's own files outside the site in the place of
-# ENTRY, that page or a folder on its way. The file the link leads to is not converted, nor
-# touched at all; the page fails while reading, with its reason; the other pages are converted.
+# swapped_for_link MOMENT NAME ENTRY FAILING: another user puts a symbolic link to the user's own
+# files outside the site in the place of ENTRY, a page or a folder, at MOMENT: once the walk has
+# looked at the page NAME and found it a page of the site (LOOKING_AT), or once it has listed the
+# folder NAME that holds ENTRY (LISTING). The file the link leads to is not converted, nor touched
+# at all; FAILING, the page or folder met as a link, fails while reading, with its reason; what
+# ENTRY was is untouched; the other pages are converted.
 swapped_for_link() {
-    local page=$1 entry=$2 folder=$work/swapped-${2//\//-} target before
+    local moment=$1 name=$2 entry=$3 failing=$4 folder target before
+    folder=$work/swapped-$moment-${entry//\//-}
     make_site "$folder"
     # Outside the site, the user's own files, under the names the link leads to.
     mkdir -p "$folder/private"
     printf 'mot de passe : \xc3\xa9t\xc3\xa9\n' | tee "$folder/private/index.htm" \
         >"$folder/private/bio.xhtml"
     target=$folder/private
-    [ "$entry" = "$page" ] && target=$folder/private/$page
+    [ -f "$folder/site/$entry" ] && target=$folder/private/$(basename "$entry")
     before=$(snapshot "$folder/private")
     cd "$folder" || return
-    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 \
-        QUENVAR_SWAP_AFTER_LOOKING_AT=$(basename "$page") QUENVAR_SWAP="site/$entry" \
-        QUENVAR_SWAP_FOR_LINK_TO="$target" run_convert --to-references --jobs 1 site
-    check "$entry swapped for a link: the swap was made" [ -L "site/$entry" ]
-    check "$entry swapped for a link: exit 2" status_is 2
-    check "$entry swapped for a link: the page fails while reading, with its reason" err_is \
-        "quenvar-convert: error while reading site/$page: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
-    check "$entry swapped for a link: the file it leads to is untouched, its time too" \
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "QUENVAR_SWAP_AFTER_$moment=$name" \
+        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" \
+        "$command" --to-references --jobs 1 site >"$work/out" 2>"$work/err"
+    status=$?
+    local about="$entry swapped for a link after the walk $moment $name"
+    check "$about: the swap was made" [ -L "site/$entry" ]
+    check "$about: exit 2" status_is 2
+    check "$about: $failing fails while reading, with its reason" err_is \
+        "quenvar-convert: error while reading site/$failing: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
+    check "$about: the files the link leads to are untouched, their times too" \
         [ "$(snapshot "$folder/private")" = "$before" ]
-    check "$entry swapped for a link: the page itself is untouched" \
-        cmp -s "site/$entry.before${page#"$entry"}" "$work/pristine/site/$page"
-    check "$entry swapped for a link: the other pages are converted" \
+    check "$about: what $entry was is untouched" \
+        diff -r "site/$entry.before" "$work/pristine/site/$entry"
+    check "$about: the other pages are converted" \
         bytes_are site/about/UPPER.HTM "$(converted_bytes about/UPPER.HTM)"
-    check "$entry swapped for a link: nothing is left behind" leftovers "$folder"
+    check "$about: nothing is left behind" leftovers "$folder"
     chmod -R u+w "$folder"
     cd "$work" || return
 }
-swapped_for_link index.htm index.htm
-swapped_for_link about/team/bio.xhtml about/team
+swapped_for_link LOOKING_AT index.htm index.htm index.htm
+swapped_for_link LOOKING_AT bio.xhtml about/team about/team/bio.xhtml
+swapped_for_link LISTING about about/team about/team
+swapped_for_link LISTING team about/team/bio.xhtml about/team/bio.xhtml
+
+# stopped_while_walking [TERMINAL]: Ctrl+C comes as the walk opens one of many folders that hold
+# no page; with TERMINAL, on a terminal, while the pages are counted for the progress bar. The
+# walk stops there: no folder after it is opened, the page in the last one is not converted, and
+# the command ends by the signal.
+stopped_while_walking() {
+    local folder=$work/stopped-walking${1:+-on-terminal} number
+    mkdir -p "$folder/site"
+    for number in $(seq 10 59); do mkdir "$folder/site/f$number"; done
+    printf 'caf\xc3\xa9\n' >"$folder/site/f59/page.htm"
+    cd "$folder" || return
+    local run=(env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0
+               QUENVAR_SIGNAL_ON_OPENING=f20 QUENVAR_SIGNAL=INT QUENVAR_OPENINGS="$folder/openings"
+               "$command" --to-references site)
+    if [ -n "${1:-}" ]; then
+        SHELL=/bin/sh script -qefc "${run[*]@Q}" /dev/null >"$work/out" 2>"$work/err"
+    else
+        "${run[@]}" >"$work/out" 2>"$work/err"
+    fi
+    status=$?
+    local about="Ctrl+C as the walk opens a folder${1:+, on a terminal}"
+    check "$about: the command ends by it" status_is 130
+    check "$about: the walk opens no folder after it" \
+        bash -c '! grep -qE "^f(2[1-9]|[3-5][0-9])$" "$0"' "$folder/openings"
+    check "$about: the page in the last folder is not converted" \
+        bytes_are site/f59/page.htm 'caf\xc3\xa9\n'
+    cd "$work" || return
+}
+stopped_while_walking
+stopped_while_walking on-terminal
 
 checks_end "quenvar-convert e2e"

@@ -36,7 +36,7 @@ TEST(PageRunner, ReportsInTheOrderGivenWhateverEndsFirst) {
                     reported.push_back(path + (outcome->changed ? " changed" : " unchanged"));
                 },
                 [] {}, std::chrono::milliseconds(10));
-            for (const std::string& path : given) runner.add({path, std::nullopt});
+            for (const std::string& path : given) runner.add({path, std::nullopt, nullptr});
             runner.finish();
         }
         const std::vector<std::string> expected = {"p0 changed", "p1 changed", "p2 unchanged",
@@ -75,15 +75,15 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
                 reported.push_back(outcome ? path : path + " not started");
             },
             [] {}, std::chrono::milliseconds(10));
-        runner.add({"a", std::nullopt});
+        runner.add({"a", std::nullopt, nullptr});
         // The thread holds "a" alone until released; meanwhile more pages wait.
         started.get_future().wait();
-        runner.add({"b", std::nullopt});
+        runner.add({"b", std::nullopt, nullptr});
         runner.addOutcome(
             "failed", PageOutcome{false, PageFailure{Phase::reading, {FailureReason::missing}}});
-        runner.add({"c", EntryIdentity{7, 42}});
-        runner.add({"d", std::nullopt});
-        runner.add({"skipped", std::nullopt});
+        runner.add({"c", EntryIdentity{7, 42}, nullptr});
+        runner.add({"d", std::nullopt, nullptr});
+        runner.add({"skipped", std::nullopt, nullptr});
         release.set_value();
         runner.finish();
     }

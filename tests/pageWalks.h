@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/pageWalk.h"
+#include "platform/fileTree.h"
+
+namespace quenvar::testing {
+
+// The platform's tree, through which a test acts as another program would at a chosen step: once
+// the walk has listed the folder `listed`.
+class TreeActingAfterListing final : public FileTree {
+  public:
+    TreeActingAfterListing(const FileTree& tree, EntryIdentity listed, std::function<void()> act)
+        : tree_(tree), listed_(listed), act_(std::move(act)) {}
+
+    Result<EntryInfo> inspect(const std::string& path, bool followLinks) const override {
+        return tree_.inspect(path, followLinks);
+    }
+    Result<std::shared_ptr<OpenFolder>> openFolder(const std::string& path) const override {
+        return tree_.openFolder(path);
+    }
+    Result<std::shared_ptr<OpenFolder>> openFolderIn(const std::shared_ptr<OpenFolder>& folder,
+                                                     const std::string& name) const override {
+        return tree_.openFolderIn(folder, name);
+    }
+    Result<std::vector<FolderEntry>> list(const OpenFolder& folder) const override {
+        Result<std::vector<FolderEntry>> entries = tree_.list(folder);
+        ++listings;
+        if (act_ && folder.info().identity == listed_) std::exchange(act_, {})();
+        return entries;
+    }
+    Result<EntryInfo> inspectIn(const OpenFolder& folder, const std::string& name) const override {
+        return tree_.inspectIn(folder, name);
+    }
+    std::shared_ptr<const void> holdForPage(
+        const std::shared_ptr<OpenFolder>& folder) const override {
+        return tree_.holdForPage(folder);
+    }
+
+    mutable int listings = 0;
+
+  private:
+    const FileTree& tree_;
+    EntryIdentity listed_;
+    mutable std::function<void()> act_;
+};
+
+// What a walk from `paths` finds, each path less `prefix`: pages as they are, failures marked with
+// their reason ("changed " where another program changed what a listing showed, else "failed ").
+inline std::vector<std::string> walkedPaths(const FileTree& tree,
+                                            const std::vector<std::string>& paths,
+                                            const std::string& prefix,
+                                            const std::vector<std::string>& includes = {}) {
+    std::vector<std::string> found;
+    const StopRequest stop;
+    PageWalk(tree, PageNames(includes), stop).walk(paths, [&](FoundPage page) {
+        std::string path = page.path.substr(prefix.size());
+        if (page.failure) {
+            const bool changed = page.failure->reason == FailureReason::changedMeanwhile;
+            path = (changed ? "changed " : "failed ") + path;
+        }
+        found.push_back(path);
+        return true;
+    });
+    return found;
+}
+
+}  // namespace quenvar::testing

@@ -19,7 +19,7 @@ std::string pathIn(const std::string& folder, const std::string& name) {
 
 bool PageWalk::walk(const std::vector<std::string>& paths,
                     const std::function<bool(FoundPage)>& found) {
-    rememberEveryFile_ = paths.size() > 1;
+    learnWhatMayRepeat(paths);
     for (const std::string& path : paths) {
         if (stop_.requested()) return false;
         const Result<EntryInfo> info = tree_.inspect(path, true);
@@ -35,19 +35,51 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
         if (info->kind == EntryKind::file && seenBefore(*info)) continue;
         if (!found({path, std::nullopt, std::nullopt, nullptr})) return false;
     }
+    for (auto& [page, info] : mountedPages_) {
+        if (seenBefore(info)) continue;
+        if (!found(std::move(page))) return false;
+    }
     return true;
+}
+
+void PageWalk::learnWhatMayRepeat(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const Result<EntryInfo> info = tree_.inspect(path, true);
+        if (!info) continue;
+        mayRepeat_.insert(info->identity);
+        if (info->kind != EntryKind::folder) continue;
+        // Every mount point within every folder named, before any is walked: a file met early may
+        // be shown again by a mount point met later.
+        const Result<std::shared_ptr<OpenFolder>> folder = tree_.openFolder(path);
+        if (!folder) continue;
+        for (const EntryIdentity& point : tree_.mountPointsWithin(**folder)) {
+            mayRepeat_.insert(point);
+        }
+    }
 }
 
 bool PageWalk::walkNamedFolder(const std::string& path,
                                const std::function<bool(FoundPage)>& found) {
     const Result<std::shared_ptr<OpenFolder>> folder = tree_.openFolder(path);
     if (!folder) return found({path, folder.failure(), std::nullopt, nullptr});
+    if (seenBefore((*folder)->info())) return true;
     return walkFolder(path, *folder, found);
 }
 
 bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
                           const std::function<bool(FoundPage)>& found) {
     if (stop_.requested()) return false;
+    const EntryIdentity identity = folder->info().identity;
+    // Reached again from within itself, through a mount point that the system did not list.
+    if (std::find(onTheWay_.begin(), onTheWay_.end(), identity) != onTheWay_.end()) return true;
+    onTheWay_.push_back(identity);
+    const bool goesOn = walkEntries(path, folder, found);
+    onTheWay_.pop_back();
+    return goesOn;
+}
+
+bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
+                           const std::function<bool(FoundPage)>& found) {
     Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
     if (!listed) return found({path, listed.failure(), std::nullopt, nullptr});
     std::vector<FolderEntry>& entries = *listed;
@@ -73,6 +105,7 @@ bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFol
                 if (!found({entryPath, inner.failure(), std::nullopt, nullptr})) return false;
                 continue;
             }
+            if (seenBefore((*inner)->info())) continue;
             if (!walkFolder(entryPath, *inner, found)) return false;
             continue;
         }
@@ -83,15 +116,22 @@ bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFol
             if (!found({entryPath, info.failure(), std::nullopt, nullptr})) return false;
             continue;
         }
+        // A page that is itself a mount point waits until the end: the file mounted there may be
+        // met under its own name, where it can be replaced, which a mount point cannot.
+        if (info->mountPoint) {
+            mountedPages_.push_back({{entryPath, std::nullopt, info->identity, held}, *info});
+            continue;
+        }
         if (seenBefore(*info)) continue;
         if (!found({entryPath, std::nullopt, info->identity, held})) return false;
     }
     return true;
 }
 
-bool PageWalk::seenBefore(const EntryInfo& file) {
-    if (!rememberEveryFile_ && file.links < 2) return false;
-    return !seen_.insert(file.identity).second;
+bool PageWalk::seenBefore(const EntryInfo& entry) {
+    const bool fileWithNames = entry.kind == EntryKind::file && entry.links > 1;
+    if (!fileWithNames && !mayRepeat_.contains(entry.identity)) return false;
+    return !seen_.insert(entry.identity);
 }
 
 }  // namespace quenvar

@@ -3,10 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command/identitySet.h"
 #include "command/pageNames.h"
 #include "command/stopRequest.h"
 #include "platform/fileTree.h"
@@ -28,10 +29,11 @@ struct FoundPage {
 // paths in the order given, and in each folder its entries sorted by name, each folder's pages
 // and folders in that one order. A named path is taken whatever its name, symbolic links
 // followed; in folders, hidden entries (their names start with ".") and symbolic links are left
-// out. Each folder is opened from the one that holds it and each page looked at from its folder,
-// so that a link put on the way after a folder was listed is met as a link: that page or folder
-// fails as changed by another program, and what the link leads to is never found. A file reached
-// twice, by two paths or two names, is found once. A stop requested is seen between two folders.
+// out; a page on which a file is mounted comes after all others. Each folder is opened from the one
+// that holds it and each page looked at from its folder, so that a link put on the way after a
+// folder was listed is met as a link: that page or folder fails as changed by another program, and
+// what the link leads to is never found. A file or folder reached twice, by two paths, two names or
+// two mount points, is found once. A stop requested is seen between two folders.
 class PageWalk {
   public:
     PageWalk(const FileTree& tree, PageNames names, const StopRequest& stop)
@@ -45,16 +47,25 @@ class PageWalk {
     bool walkNamedFolder(const std::string& path, const std::function<bool(FoundPage)>& found);
     bool walkFolder(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
                     const std::function<bool(FoundPage)>& found);
-    // Whether the file was found before; remembers it.
-    bool seenBefore(const EntryInfo& file);
+    bool walkEntries(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
+                     const std::function<bool(FoundPage)>& found);
+    // Remembers what of the paths given may be reached twice.
+    void learnWhatMayRepeat(const std::vector<std::string>& paths);
+    // Whether the file or folder was found before; remembers it.
+    bool seenBefore(const EntryInfo& entry);
 
     const FileTree& tree_;
     PageNames names_;
     const StopRequest& stop_;
-    // Files already found. Where only one path is named, a file with a single name cannot be
-    // reached twice, and is not remembered, so that a large tree takes little memory.
-    bool rememberEveryFile_ = false;
-    std::set<EntryIdentity> seen_;
+    // A walk that follows no link can reach a file or folder twice only where it was named, where
+    // a file system is mounted (a bind mount shows a folder or a file in a second place), or where
+    // a file has several names: those are remembered, and the folders on the way to where the
+    // walk is, against a loop that no mount point showed. Other files and folders are not, so
+    // that a large tree takes little memory.
+    IdentitySet mayRepeat_;
+    IdentitySet seen_;
+    std::vector<EntryIdentity> onTheWay_;
+    std::vector<std::pair<FoundPage, EntryInfo>> mountedPages_;
 };
 
 }  // namespace quenvar

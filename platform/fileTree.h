@@ -17,6 +17,7 @@ struct EntryInfo {
     EntryKind kind;
     EntryIdentity identity;
     std::uint64_t links;  // how many names the file has
+    bool mountPoint;      // a file system, or a file of one, is mounted there
 };
 
 struct FolderEntry {
@@ -55,6 +56,11 @@ class FileTree {
     // What `name` in `folder` is now, a link itself rather than what it leads to.
     virtual Result<EntryInfo> inspectIn(const OpenFolder& folder,
                                         const std::string& name) const = 0;
+
+    // The files and folders within `folder`, itself included, on which a file system is mounted:
+    // the one way a folder, or a file with a single name, can be reached twice by a walk that
+    // follows no link. Empty where the system cannot tell.
+    virtual std::vector<EntryIdentity> mountPointsWithin(const OpenFolder& folder) const = 0;
 
     // What must stay held while a page found in `folder` is converted: where the file access
     // reaches a page by its path until the end, the folders on its way, so that no other program

@@ -37,6 +37,9 @@ class TreeActingAfterListing final : public FileTree {
     Result<EntryInfo> inspectIn(const OpenFolder& folder, const std::string& name) const override {
         return tree_.inspectIn(folder, name);
     }
+    std::vector<EntryIdentity> mountPointsWithin(const OpenFolder& folder) const override {
+        return tree_.mountPointsWithin(folder);
+    }
     std::shared_ptr<const void> holdForPage(
         const std::shared_ptr<OpenFolder>& folder) const override {
         return tree_.holdForPage(folder);

@@ -3,13 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/posix/fileDescriptor.h"
 #include "platform/posix/fileIdentity.h"
+#include "platform/posix/mountPoints.h"
+#include "platform/posix/pageLocation.h"
 #include "platform/posix/systemFailure.h"
 
 namespace quenvar {
@@ -27,7 +32,14 @@ EntryKind kindOf(mode_t mode) {
 
 EntryInfo infoOf(const struct stat& info) {
     return {kindOf(info.st_mode), posix::FileIdentity::of(info).entry(),
-            static_cast<std::uint64_t>(info.st_nlink)};
+            static_cast<std::uint64_t>(info.st_nlink), false};
+}
+
+EntryInfo infoOf(const struct statx& info) {
+    const EntryIdentity identity{::makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+    const bool mountPoint = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                            (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return {kindOf(info.stx_mode), identity, info.stx_nlink, mountPoint};
 }
 
 // What a folder's entry is, from the folder's listing where it says, else from the entry.
@@ -135,11 +147,28 @@ Result<std::vector<FolderEntry>> PosixFileTree::list(const OpenFolder& folder) c
 
 Result<EntryInfo> PosixFileTree::inspectIn(const OpenFolder& folder,
                                            const std::string& name) const {
-    struct stat info {};
-    if (::fstatat(descriptorOf(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    struct statx info {};
+    if (::statx(descriptorOf(folder), name.c_str(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_INO | STATX_NLINK, &info) != 0) {
         return lastSystemFailure();
     }
     return infoOf(info);
+}
+
+std::vector<EntryIdentity> PosixFileTree::mountPointsWithin(const OpenFolder& folder) const {
+    const std::string where = posix::currentPathOf(descriptorOf(folder));
+    std::ifstream file("/proc/self/mountinfo");
+    const std::string table{std::istreambuf_iterator<char>(file), {}};
+    if (where.empty() || table.empty()) return {};
+    std::vector<EntryIdentity> found;
+    for (const std::string& point : posix::mountPointsWithin(table, where)) {
+        struct stat info {};
+        // Only what is mounted there is looked at: nothing is mounted on demand for it.
+        if (::fstatat(AT_FDCWD, point.c_str(), &info, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
+            found.push_back(posix::FileIdentity::of(info).entry());
+        }
+    }
+    return found;
 }
 
 }  // namespace quenvar

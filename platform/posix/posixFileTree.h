@@ -14,6 +14,8 @@ class PosixFileTree final : public FileTree {
                                                      const std::string& name) const override;
     Result<std::vector<FolderEntry>> list(const OpenFolder& folder) const override;
     Result<EntryInfo> inspectIn(const OpenFolder& folder, const std::string& name) const override;
+    // Those the system's mount table lists.
+    std::vector<EntryIdentity> mountPointsWithin(const OpenFolder& folder) const override;
     // The file access opens each page from folders of its own and checks it is the file found.
     std::shared_ptr<const void> holdForPage(const std::shared_ptr<OpenFolder>&) const override {
         return nullptr;

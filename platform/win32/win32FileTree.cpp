@@ -32,7 +32,7 @@ struct Listing {
 // What the open file or folder `file` is; a reparse point that leads elsewhere is a link unless
 // it was followed when opened.
 Result<EntryInfo> infoOf(HANDLE file, bool followed) {
-    if (GetFileType(file) != FILE_TYPE_DISK) return EntryInfo{EntryKind::other, {}, 1};
+    if (GetFileType(file) != FILE_TYPE_DISK) return EntryInfo{EntryKind::other, {}, 1, false};
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information)) return lastSystemFailure();
     EntryKind kind = EntryKind::file;
@@ -46,8 +46,8 @@ Result<EntryInfo> infoOf(HANDLE file, bool followed) {
     if (kind == EntryKind::file && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         kind = EntryKind::folder;
     }
-    return EntryInfo{kind, win32::FileIdentity::of(information).entry(),
-                     information.nNumberOfLinks};
+    return EntryInfo{kind, win32::FileIdentity::of(information).entry(), information.nNumberOfLinks,
+                     false};
 }
 
 Result<EntryInfo> inspectPath(const std::wstring& path, bool followLinks) {

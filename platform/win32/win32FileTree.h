@@ -17,6 +17,8 @@ class Win32FileTree final : public FileTree {
                                                      const std::string& name) const override;
     Result<std::vector<FolderEntry>> list(const OpenFolder& folder) const override;
     Result<EntryInfo> inspectIn(const OpenFolder& folder, const std::string& name) const override;
+    // Volumes are mounted on junctions, which are links to the walk.
+    std::vector<EntryIdentity> mountPointsWithin(const OpenFolder&) const override { return {}; }
     // The file access finds and replaces a page by its path until the end: the folders on its
     // way stay held until then.
     std::shared_ptr<const void> holdForPage(

@@ -197,6 +197,13 @@ int fstatat(int folder, const char* path, struct stat* info, int flags) {
     return looked;
 }
 
+int statx(int folder, const char* path, int flags, unsigned mask, struct statx* info) {
+    const int looked = next<int (*)(int, const char*, int, unsigned, struct statx*)>("statx")(
+        folder, path, flags, mask, info);
+    swapIfChosen(path, flags);
+    return looked;
+}
+
 DIR* opendir(const char* path) {
     actOnOpening(path);
     return next<DIR* (*)(const char*)>("opendir")(path);

@@ -137,6 +137,43 @@ swapped_for_link LOOKING_AT bio.xhtml about/team about/team/bio.xhtml
 swapped_for_link LISTING about about/team about/team
 swapped_for_link LISTING team about/team/bio.xhtml about/team/bio.xhtml
 
+# A folder and a page shown a second time in the site by bind mounts, made in a mount namespace of
+# the test's own (as root, or as the root of a user namespace of its own): --check lists each
+# page once, and converting changes each once, without a failure.
+bind_mounted() {
+    local folder=$work/bind-mounted
+    make_site "$folder"
+    mkdir "$folder/site/mirror"
+    : >"$folder/site/about/again.htm"
+    cd "$folder" || return
+    local namespace=(unshare -m)
+    [ "$(id -u)" -eq 0 ] || namespace=(unshare -Urm)
+    if ! "${namespace[@]}" true 2>/dev/null; then
+        echo "bind mounts: skipped, no mount namespace may be made here"
+        cd "$work" || return
+        return
+    fi
+    # shellcheck disable=SC2016
+    "${namespace[@]}" sh -c 'mount --bind site/about site/mirror &&
+        mount --bind site/index.htm site/about/again.htm &&
+        "$0" --to-references --check site >"$1/out-check" 2>/dev/null
+        echo $? >"$1/status-check"
+        "$0" --to-references site >"$1/out" 2>"$1/err"' "$command" "$work"
+    status=$?
+    check "bind mounts: --check lists each page once, by the name it has of its own" \
+        diff "$work/out-check" - <<<"$(listed "about UPPER.HTM" "about team bio.xhtml" \
+        "about été.html" "index.htm" "locked page.htm" "readonly.htm")"
+    check "bind mounts: the run fails only the read-only page" \
+        err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+    for page in index.htm about/été.html about/team/bio.xhtml about/UPPER.HTM; do
+        check "bind mounts: $page is converted once" \
+            bytes_are "site/$page" "$(converted_bytes "$page")"
+    done
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+bind_mounted
+
 # stopped_while_walking [TERMINAL]: Ctrl+C comes as the walk opens one of many folders that hold
 # no page; with TERMINAL, on a terminal, while the pages are counted for the progress bar. The
 # walk stops there: no folder after it is opened, the page in the last one is not converted, and

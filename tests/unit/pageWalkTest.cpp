@@ -1,12 +1,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,12 @@ TEST_F(PageWalkTest, TakesTheNamedPathsAsGivenAndEachFileOnce) {
          {},
          {"failed missing", "site/b/deep/x.shtml"}},
         {"a folder given with its separator", {"site/b/deep/"}, {}, {"site/b/deep/x.shtml"}},
+        {"a folder within a folder named too",
+         {"site/b", "site/b/deep", "site"},
+         {},
+         {"site/b/a.xhtml", "site/b/again.htm", "site/b/deep/x.shtml", "site/b/z.HTML",
+          "site/B.htm", "site/a/page.htm", "site/\xC3\xA9t\xC3\xA9.htm"}},
+        {"a folder named after one that holds it", {"site", "site/b/deep"}, {}, found({"site"})},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
@@ -188,6 +199,106 @@ TEST(PageWalkChangedMeanwhile, AnEntryReplacedAfterItsFolderWasListedIsLeftOutAs
                       0);
         });
         EXPECT_EQ(found(tree, root, {"site"}), c.expected);
+    }
+}
+
+// What the walk finds from `paths` in `root`, in a process of its own whose private mount table
+// has bind mounts, `from` shown again at `at`: the one way, but for hard links, that one file or
+// folder is reached twice without following a link. Nothing where they cannot be made (as a user
+// other than root).
+std::optional<std::vector<std::string>> foundWithBindMounts(
+    const TemporaryFolder& root, const std::vector<std::pair<std::string, std::string>>& mounts,
+    const std::vector<std::string>& paths) {
+    int results[2];
+    if (::pipe(results) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        bool mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                       ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (const auto& [from, at] : mounts) {
+            mounted = mounted && ::mount(root.file(from).c_str(), root.file(at).c_str(), nullptr,
+                                         MS_BIND, nullptr) == 0;
+        }
+        if (!mounted) std::_Exit(77);
+        std::string text;
+        for (const std::string& path : found(PosixFileTree(), root, paths)) text += path + '\n';
+        const bool written =
+            ::write(results[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        std::_Exit(written ? 0 : 1);
+    }
+    ::close(results[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(results[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(results[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST(PageWalkMountPoints, AFileOrFolderShownAgainByABindMountIsFoundOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> mounts;
+        std::vector<std::string> paths;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a folder shown again after it",
+         {{"site/b", "site/m"}},
+         {"site"},
+         {"site/b/page.htm", "site/c/file.htm"}},
+        {"a folder shown again before it",
+         {{"site/b", "site/0"}},
+         {"site"},
+         {"site/0/page.htm", "site/c/file.htm"}},
+        {"a file shown again before it",
+         {{"site/c/file.htm", "site/c/bound.htm"}},
+         {"site"},
+         {"site/b/page.htm", "site/c/file.htm"}},
+        {"a file shown again after it",
+         {{"site/c/file.htm", "site/c/later.htm"}},
+         {"site"},
+         {"site/b/page.htm", "site/c/file.htm"}},
+        {"a folder named, and shown again in another named later",
+         {{"site/b", "site/m"}},
+         {"site/m", "site"},
+         {"site/m/page.htm", "site/c/file.htm"}},
+        {"the folder walked, shown again within itself",
+         {{"site", "site/b/loop"}},
+         {"site"},
+         {"site/b/page.htm", "site/c/file.htm"}},
+        {"a file from elsewhere, shown in the site",
+         {{"elsewhere.htm", "site/0/shown.htm"}},
+         {"site"},
+         {"site/b/page.htm", "site/c/file.htm", "site/0/shown.htm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder root;
+        for (const char* folder : {"site", "site/0", "site/b", "site/b/loop", "site/c", "site/m"}) {
+            fs::create_directory(root.path() / folder);
+        }
+        for (const char* file : {"site/b/page.htm", "site/c/file.htm", "elsewhere.htm"}) {
+            root.write(file, "x");
+        }
+        // A file is mounted on a file.
+        for (const auto& [from, at] : c.mounts) {
+            if (at.ends_with(".htm")) root.write(at, "");
+        }
+        const std::optional<std::vector<std::string>> found =
+            foundWithBindMounts(root, c.mounts, c.paths);
+        if (!found) GTEST_SKIP() << "bind mounts need root";
+        EXPECT_EQ(*found, c.expected);
     }
 }
 

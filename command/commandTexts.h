@@ -65,6 +65,8 @@ inline std::string failureLine(Phase phase, std::string_view path, std::string_v
 }
 
 inline constexpr std::string_view outputLost = ": the output cannot be written; stopped.\n";
+inline constexpr std::string_view lackOfMemory =
+    ": the memory available is not enough to go on; stopped.\n";
 
 struct Counts {
     std::size_t changed = 0;

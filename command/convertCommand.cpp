@@ -1,6 +1,7 @@
 #include "command/convertCommand.h"
 
 #include <chrono>
+#include <new>
 
 #include "command/arguments.h"
 #include "command/commandTexts.h"
@@ -21,13 +22,16 @@ constexpr std::chrono::milliseconds tickEvery{100};
 enum ExitStatus { allDone = 0, pagesToChange = 1, failed = 2, bySignal = 128 };
 
 // Writes the new content of each page of the batch, then puts them all in place together; no page
-// is started once a stop is requested, but those written are finished.
+// is started once a stop is requested, but those written are finished. What it needs of memory
+// beyond the pages' own is taken before the first page is started.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                                                      const std::vector<PageToConvert>& pages,
                                                      FileAccess& files, const StopRequest& stop) {
     std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
     std::vector<std::unique_ptr<PageFile>> written;
+    writtenAt.reserve(pages.size());
+    written.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
         WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
         if (page.written) {
@@ -37,14 +41,86 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
             outcomes[i] = page.outcome;
         }
     }
-    std::vector<PageOutcome> finished = finishPages(std::move(written), files);
-    for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
+    try {
+        std::vector<PageOutcome> finished = finishPages(std::move(written), files);
+        for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
+    } catch (const std::bad_alloc&) {
+        // The pages not yet in place are given up, and are as they were; one that took its place
+        // before memory ran out is whole, but not known to be on disk.
+        for (const std::size_t i : writtenAt) {
+            outcomes[i] =
+                PageOutcome{false, PageFailure{Phase::writing, {FailureReason::outOfMemory}}};
+        }
+    }
     return outcomes;
 }
 
-}  // namespace
+// How many pages the paths stand for, for the progress bar: those found until a stop, or until
+// memory runs out.
+std::size_t countPages(const Arguments& arguments, const FileTree& tree, const StopRequest& stop) {
+    std::size_t total = 0;
+    try {
+        PageWalk(tree, PageNames(arguments.includes), stop)
+            .walk(arguments.paths, [&](const FoundPage&) {
+                ++total;
+                return !stop.requested();
+            });
+    } catch (const std::bad_alloc&) {
+        // A bar without the last pages counted still shows the run going on.
+    }
+    return total;
+}
 
-int runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
+// Converts the pages the paths stand for, and reports each. Where memory runs out for the run
+// itself (the walk, or a report), it stops as it does for a signal: no page is started after, and
+// those under way end whole and are reported.
+void convertAll(const Arguments& arguments, const PageRequest& request, CommandSystem& system,
+                RunReport& report) {
+    const StopRequest& stop = system.stop;
+    try {
+        PageRunner runner(
+            arguments.jobs, batchSize,
+            [&](const std::vector<PageToConvert>& pages) {
+                return convertBatch(request, pages, system.files, stop);
+            },
+            [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
+                try {
+                    if (outcome) report.page(path, *outcome);
+                } catch (const std::bad_alloc&) {
+                    stop.requestForLackOfMemory();
+                }
+            },
+            [&] {
+                try {
+                    report.tick();
+                } catch (const std::bad_alloc&) {
+                    stop.requestForLackOfMemory();
+                }
+            },
+            tickEvery);
+        try {
+            PageWalk(system.tree, PageNames(arguments.includes), stop)
+                .walk(arguments.paths, [&](FoundPage found) {
+                    if (stop.requested()) return false;
+                    if (found.failure) {
+                        runner.addOutcome(std::move(found.path),
+                                          {false, PageFailure{Phase::reading, *found.failure}});
+                    } else {
+                        runner.add({std::move(found.path), found.identity, std::move(found.held)});
+                    }
+                    return true;
+                });
+        } catch (const std::bad_alloc&) {
+            stop.requestForLackOfMemory();
+        }
+        runner.finish();
+    } catch (const std::bad_alloc&) {
+        // No room for the runner: no page was started.
+        stop.requestForLackOfMemory();
+    }
+}
+
+int runCommand(const std::vector<std::string>& words, CommandSystem& system) {
     const ParsedCommandLine parsed = parseCommandLine(words, system.cores, system.version);
     if (!parsed.arguments) {
         (void)system.console.writeOut(parsed.output);
@@ -56,45 +132,31 @@ int runConvertCommand(const std::vector<std::string>& words, CommandSystem& syst
                               arguments.check ? Rewriting::checkOnly : Rewriting::onlyChanges};
     const StopRequest& stop = system.stop;
     RunReport report(system.console, arguments.check, arguments.verbosity, stop);
-
-    if (report.showsProgress()) {
-        std::size_t total = 0;
-        PageWalk(system.tree, PageNames(arguments.includes), stop)
-            .walk(arguments.paths, [&](const FoundPage&) {
-                ++total;
-                return !stop.requested();
-            });
-        report.setTotal(total);
-    }
-    {
-        PageRunner runner(
-            arguments.jobs, batchSize,
-            [&](const std::vector<PageToConvert>& pages) {
-                return convertBatch(request, pages, system.files, stop);
-            },
-            [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
-                if (outcome) report.page(path, *outcome);
-            },
-            [&] { report.tick(); }, tickEvery);
-        PageWalk(system.tree, PageNames(arguments.includes), stop)
-            .walk(arguments.paths, [&](FoundPage found) {
-                if (stop.requested()) return false;
-                if (found.failure) {
-                    runner.addOutcome(std::move(found.path),
-                                      {false, PageFailure{Phase::reading, *found.failure}});
-                } else {
-                    runner.add({std::move(found.path), found.identity, std::move(found.held)});
-                }
-                return true;
-            });
-        runner.finish();
-    }
+    if (report.showsProgress()) report.setTotal(countPages(arguments, system.tree, stop));
+    convertAll(arguments, request, system, report);
     report.end();
 
     if (stop.signal() != 0) return bySignal + stop.signal();
     if (stop.requested() || report.counts().failed > 0) return failed;
     if (arguments.check && report.counts().changed > 0) return pagesToChange;
     return allDone;
+}
+
+}  // namespace
+
+int runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
+    try {
+        return runCommand(words, system);
+    } catch (const std::bad_alloc&) {
+        // Before the first page was started, or once every page ended.
+        try {
+            (void)system.console.writeError(std::string(commandTexts::programName) +
+                                            std::string(commandTexts::lackOfMemory));
+        } catch (const std::bad_alloc&) {
+            // Not even that could be said; the status says it failed.
+        }
+        return failed;
+    }
 }
 
 }  // namespace quenvar

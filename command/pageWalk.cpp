@@ -1,6 +1,7 @@
 #include "command/pageWalk.h"
 
 #include <algorithm>
+#include <new>
 
 #include "pathSeparator.h"
 
@@ -80,11 +81,17 @@ bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFol
 
 bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
                            const std::function<bool(FoundPage)>& found) {
-    Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
-    if (!listed) return found({path, listed.failure(), std::nullopt, nullptr});
-    std::vector<FolderEntry>& entries = *listed;
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    std::vector<FolderEntry> entries;
+    try {
+        Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
+        if (!listed) return found({path, listed.failure(), std::nullopt, nullptr});
+        entries = std::move(*listed);
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    } catch (const std::bad_alloc&) {
+        // A folder too large for the memory there is fails alone.
+        return found({path, Failure{FailureReason::outOfMemory}, std::nullopt, nullptr});
+    }
     const std::shared_ptr<const void> held = tree_.holdForPage(folder);
     for (const FolderEntry& entry : entries) {
         if (entry.name.starts_with('.')) continue;

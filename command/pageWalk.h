@@ -40,7 +40,8 @@ class PageWalk {
         : tree_(tree), names_(std::move(names)), stop_(stop) {}
 
     // Calls `found` for each page and each failure, in order, until it returns false; whether the
-    // walk went to its end.
+    // walk went to its end. A folder whose listing cannot get the memory it needs fails alone;
+    // other allocations that fail throw std::bad_alloc.
     bool walk(const std::vector<std::string>& paths, const std::function<bool(FoundPage)>& found);
 
   private:

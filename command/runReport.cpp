@@ -58,7 +58,8 @@ void RunReport::end() {
     clearBar();
     if (stop_.requested() && stop_.signal() == 0) {
         (void)console_.writeError(std::string(commandTexts::programName) +
-                                  std::string(commandTexts::outputLost));
+                                  std::string(stop_.forLackOfMemory() ? commandTexts::lackOfMemory
+                                                                      : commandTexts::outputLost));
     }
     if (verbosity_ == Verbosity::quiet) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();

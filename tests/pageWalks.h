@@ -54,7 +54,8 @@ class TreeActingAfterListing final : public FileTree {
 };
 
 // What a walk from `paths` finds, each path less `prefix`: pages as they are, failures marked with
-// their reason ("changed " where another program changed what a listing showed, else "failed ").
+// their reason ("changed " where another program changed what a listing showed, "no memory "
+// where memory ran out, else "failed ").
 inline std::vector<std::string> walkedPaths(const FileTree& tree,
                                             const std::vector<std::string>& paths,
                                             const std::string& prefix,
@@ -64,8 +65,16 @@ inline std::vector<std::string> walkedPaths(const FileTree& tree,
     PageWalk(tree, PageNames(includes), stop).walk(paths, [&](FoundPage page) {
         std::string path = page.path.substr(prefix.size());
         if (page.failure) {
-            const bool changed = page.failure->reason == FailureReason::changedMeanwhile;
-            path = (changed ? "changed " : "failed ") + path;
+            switch (page.failure->reason) {
+                case FailureReason::changedMeanwhile:
+                    path = "changed " + path;
+                    break;
+                case FailureReason::outOfMemory:
+                    path = "no memory " + path;
+                    break;
+                default:
+                    path = "failed " + path;
+            }
         }
         found.push_back(path);
         return true;

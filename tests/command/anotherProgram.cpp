@@ -15,10 +15,15 @@
 //   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
 // - QUENVAR_OPENINGS=FILE: the name of every file and folder the command opens is added to FILE,
 //   one a line, in the order opened.
+// - QUENVAR_THREADS=N: the system lets the command start N threads; any more fail to start
+//   (EAGAIN), as under a limit on processes.
+// - QUENVAR_NO_MEMORY_IN_THREADS=1: every allocation of the command's threads but its first one
+//   fails (std::bad_alloc), as when memory runs out for their own arenas.
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -29,6 +34,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -220,4 +226,20 @@ dirent64* readdir64(DIR* folder) {
     if (entry == nullptr) swapIfListed(folder);
     return entry;
 }
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) {
+    static std::atomic<int> started{0};
+    const char* allowed = std::getenv("QUENVAR_THREADS");
+    if (allowed != nullptr && started++ >= std::atoi(allowed)) return EAGAIN;
+    return next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>(
+        "pthread_create")(thread, attributes, start, argument);
+}
+}
+
+// Replaces the C++ allocation of the whole program, which passes every call on but those chosen.
+void* operator new(std::size_t size) {
+    static const bool armed = std::getenv("QUENVAR_NO_MEMORY_IN_THREADS") != nullptr;
+    if (armed && ::gettid() != ::getpid()) throw std::bad_alloc();
+    return next<void* (*)(std::size_t)>("_Znwm")(size);
 }

@@ -137,6 +137,30 @@ swapped_for_link LOOKING_AT bio.xhtml about/team about/team/bio.xhtml
 swapped_for_link LISTING about about/team about/team
 swapped_for_link LISTING team about/team/bio.xhtml about/team/bio.xhtml
 
+# short_of WHAT SETTING...: with --jobs 4 where the system lets WHAT be had (threads to start,
+# memory for the threads), as the shim's SETTING says: the pages are converted on the threads
+# there are, or on the command's own, and the run ends as any other.
+short_of() {
+    local what=$1 folder=$work/short-of-${1// /-}
+    shift
+    make_site "$folder"
+    cd "$folder" || return
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "$@" \
+        "$command" --to-references --verbose --jobs 4 site >"$work/out" 2>"$work/err"
+    status=$?
+    check "short of $what: the run ends as any other, exit 2 for the read-only page" status_is 2
+    check "short of $what: every page is converted" out_is "$(listed "about UPPER.HTM" \
+        "about team bio.xhtml" "about été.html" "index.htm" "locked page.htm")"
+    check "short of $what: only the read-only page fails" \
+        err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+    check "short of $what: nothing is left behind" leftovers "$folder"
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+short_of "threads, none starts" QUENVAR_THREADS=0
+short_of "threads, one starts" QUENVAR_THREADS=1
+short_of "memory in the threads" QUENVAR_NO_MEMORY_IN_THREADS=1
+
 # A folder and a page shown a second time in the site by bind mounts, made in a mount namespace of
 # the test's own (as root, or as the root of a user namespace of its own): --check lists each
 # page once, and converting changes each once, without a failure.

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <future>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command/pageRunner.h"
@@ -92,6 +94,42 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
     EXPECT_EQ(batches, expectedBatches);
     const std::vector<std::string> expected = {"a", "b", "failed", "c", "d", "skipped not started"};
     EXPECT_EQ(reported, expected);
+}
+
+// Memory that runs out before a batch is started fails its pages alone, as they were; the run goes
+// on with the next. With no thread of its own (none could be started), the runner converts on the
+// thread that gives the pages, in the same order.
+TEST(PageRunner, ABatchWithoutMemoryFailsItsPagesAloneAndNoThreadMeansTheGiversOwn) {
+    for (const unsigned threads : {0u, 1u, 2u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::thread::id giver = std::this_thread::get_id();
+        std::vector<std::string> reported;
+        bool onGiversThread = true;
+        {
+            PageRunner runner(
+                threads, 1,
+                [&](const std::vector<PageToConvert>& pages) {
+                    if (std::this_thread::get_id() != giver) onGiversThread = false;
+                    if (pages.front().path == "no memory") throw std::bad_alloc();
+                    return Outcomes(pages.size(), PageOutcome{true, {}});
+                },
+                [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
+                    ASSERT_TRUE(outcome);
+                    const bool outOfMemory = outcome->failure && outcome->failure->failure.reason ==
+                                                                     FailureReason::outOfMemory;
+                    reported.push_back(path + (outOfMemory ? " out of memory" : ""));
+                },
+                [] {}, std::chrono::milliseconds(10));
+            for (const char* path : {"a", "no memory", "b", "c", "d", "e"}) {
+                runner.add({path, std::nullopt, nullptr});
+            }
+            runner.finish();
+        }
+        EXPECT_EQ(onGiversThread, threads == 0);
+        const std::vector<std::string> expected = {"a", "no memory out of memory", "b", "c", "d",
+                                                   "e"};
+        EXPECT_EQ(reported, expected);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,6 +301,17 @@ TEST(PageWalkMountPoints, AFileOrFolderShownAgainByABindMountIsFoundOnce) {
         if (!found) GTEST_SKIP() << "bind mounts need root";
         EXPECT_EQ(*found, c.expected);
     }
+}
+
+TEST(PageWalkMemory, AFolderWhoseListingCannotGetMemoryFailsAlone) {
+    TemporaryFolder root;
+    makeSite(root);
+    const PosixFileTree posixTree;
+    const TreeActingAfterListing tree(posixTree, identityOf(root.file("site/b")),
+                                      [] { throw std::bad_alloc(); });
+    const std::vector<std::string> expected = {"site/B.htm", "site/a/page.htm", "no memory site/b",
+                                               "site/index.htm", "site/\xC3\xA9t\xC3\xA9.htm"};
+    EXPECT_EQ(found(tree, root, {"site"}), expected);
 }
 
 TEST(PageWalkStop, IsSeenBetweenFoldersWithoutPages) {

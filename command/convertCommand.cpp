@@ -1,56 +1,91 @@
 #include "command/convertCommand.h"
 
 #include <chrono>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 
 #include "command/arguments.h"
 #include "command/commandTexts.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
 #include "command/runReport.h"
+#include "command/runShape.h"
+#include "command/treeWaitingForOpenFiles.h"
 #include "conversion/fileJob.h"
 
 namespace quenvar {
 namespace {
 
-// How many pages a thread converts together at most: enough to flush their new content in one
-// go, few enough to keep the descriptors they hold open well below the system's limit.
-constexpr std::size_t batchSize = 32;
-
 constexpr std::chrono::milliseconds tickEvery{100};
 
 enum ExitStatus { allDone = 0, pagesToChange = 1, failed = 2, bySignal = 128 };
 
+const Failure outOfMemory{FailureReason::outOfMemory};
+
+PageOutcome failedIn(Phase phase, const Failure& failure) {
+    return {false, PageFailure{phase, failure}};
+}
+
+// Both steps of one page, where memory running out fails it alone.
+PageOutcome convertAlone(const PageRequest& request, const PageToConvert& page, FileAccess& files) {
+    try {
+        WrittenPage written = writePage(request, page.path, files, page.expected);
+        if (!written.written) return written.outcome;
+        return finishPage(std::move(written.written));
+    } catch (const std::bad_alloc&) {
+        return failedIn(Phase::writing, outOfMemory);
+    }
+}
+
 // Writes the new content of each page of the batch, then puts them all in place together; no page
 // is started once a stop is requested, but those written are finished. What it needs of memory
-// beyond the pages' own is taken before the first page is started.
+// beyond the pages' own is taken before the first page is started. The batch holds `turns` shared
+// while its pages are open.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                                                      const std::vector<PageToConvert>& pages,
-                                                     FileAccess& files, const StopRequest& stop) {
+                                                     FileAccess& files, const StopRequest& stop,
+                                                     std::shared_mutex& turns) {
     std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
     std::vector<std::unique_ptr<PageFile>> written;
     writtenAt.reserve(pages.size());
     written.reserve(pages.size());
-    for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
-        WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
-        if (page.written) {
-            writtenAt.push_back(i);
-            written.push_back(std::move(page.written));
-        } else {
-            outcomes[i] = page.outcome;
+    {
+        const std::shared_lock batch(turns);
+        for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
+            WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
+            if (page.written) {
+                writtenAt.push_back(i);
+                written.push_back(std::move(page.written));
+            } else {
+                outcomes[i] = page.outcome;
+            }
+        }
+        try {
+            std::vector<PageOutcome> finished = finishPages(std::move(written), files);
+            for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
+        } catch (const std::bad_alloc&) {
+            // The pages not yet in place are given up, and are as they were; one that took its
+            // place before memory ran out is whole, but not known to be on disk.
+            for (const std::size_t i : writtenAt)
+                outcomes[i] = failedIn(Phase::writing, outOfMemory);
         }
     }
-    try {
-        std::vector<PageOutcome> finished = finishPages(std::move(written), files);
-        for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
-    } catch (const std::bad_alloc&) {
-        // The pages not yet in place are given up, and are as they were; one that took its place
-        // before memory ran out is whole, but not known to be on disk.
-        for (const std::size_t i : writtenAt) {
-            outcomes[i] =
-                PageOutcome{false, PageFailure{Phase::writing, {FailureReason::outOfMemory}}};
+    // A page for which no more files could be open is as it was: it is converted again once no
+    // batch holds a page open, alone, since waiting freed what they held.
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::optional<PageOutcome>& outcome = outcomes[i];
+        if (!outcome || !outcome->failure ||
+            outcome->failure->failure.reason != FailureReason::tooManyOpenFiles) {
+            continue;
         }
+        if (stop.requested()) {
+            outcomes[i].reset();
+            continue;
+        }
+        const std::unique_lock alone(turns);
+        outcomes[i] = convertAlone(request, pages[i], files);
     }
     return outcomes;
 }
@@ -77,11 +112,14 @@ std::size_t countPages(const Arguments& arguments, const FileTree& tree, const S
 void convertAll(const Arguments& arguments, const PageRequest& request, CommandSystem& system,
                 RunReport& report) {
     const StopRequest& stop = system.stop;
+    const RunShape shape = shapeRun(arguments.jobs, system.openFiles);
+    std::shared_mutex turns;
+    const TreeWaitingForOpenFiles tree(system.tree, turns);
     try {
         PageRunner runner(
-            arguments.jobs, batchSize,
+            shape.threads, shape.batchSize,
             [&](const std::vector<PageToConvert>& pages) {
-                return convertBatch(request, pages, system.files, stop);
+                return convertBatch(request, pages, system.files, stop, turns);
             },
             [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
                 try {
@@ -99,7 +137,7 @@ void convertAll(const Arguments& arguments, const PageRequest& request, CommandS
             },
             tickEvery);
         try {
-            PageWalk(system.tree, PageNames(arguments.includes), stop)
+            PageWalk(tree, PageNames(arguments.includes), stop)
                 .walk(arguments.paths, [&](FoundPage found) {
                     if (stop.requested()) return false;
                     if (found.failure) {

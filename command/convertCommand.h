@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ struct CommandSystem {
     Console& console;
     const StopRequest& stop;
     unsigned cores;
+    std::size_t openFiles;  // how many more files the program may open, beside those it holds
     std::string_view version;
 };
 

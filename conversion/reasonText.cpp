@@ -40,6 +40,8 @@ std::string reasonText(const Failure& failure) {
                    failure.detail + ".";
         case FailureReason::changedMeanwhile:
             return "The file was changed by another program while it was converted.";
+        case FailureReason::tooManyOpenFiles:
+            return "Too many files are open at once.";
         case FailureReason::specialPermissions:
             return "The file has the set-user-ID or set-group-ID permission, which rewriting it "
                    "here would clear.";

@@ -25,6 +25,7 @@ enum class FailureReason {
     inputOutput,         // the device reported an input/output error
     notRestored,         // a rewrite in place failed and the old content could not be put back
     changedMeanwhile,    // another program changed or replaced the file while it was converted
+    tooManyOpenFiles,    // the program, or the system, may open no more files at the moment
     specialPermissions,  // rewriting would clear a set-user-ID or set-group-ID permission
     otherSystemError,    // anything else the system reported, in its own words
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/forwardingFileTree.h"
 #include "command/pageWalk.h"
 #include "platform/fileTree.h"
 
@@ -13,42 +14,21 @@ namespace quenvar::testing {
 
 // The platform's tree, through which a test acts as another program would at a chosen step: once
 // the walk has listed the folder `listed`.
-class TreeActingAfterListing final : public FileTree {
+class TreeActingAfterListing final : public ForwardingFileTree {
   public:
     TreeActingAfterListing(const FileTree& tree, EntryIdentity listed, std::function<void()> act)
-        : tree_(tree), listed_(listed), act_(std::move(act)) {}
+        : ForwardingFileTree(tree), listed_(listed), act_(std::move(act)) {}
 
-    Result<EntryInfo> inspect(const std::string& path, bool followLinks) const override {
-        return tree_.inspect(path, followLinks);
-    }
-    Result<std::shared_ptr<OpenFolder>> openFolder(const std::string& path) const override {
-        return tree_.openFolder(path);
-    }
-    Result<std::shared_ptr<OpenFolder>> openFolderIn(const std::shared_ptr<OpenFolder>& folder,
-                                                     const std::string& name) const override {
-        return tree_.openFolderIn(folder, name);
-    }
     Result<std::vector<FolderEntry>> list(const OpenFolder& folder) const override {
         Result<std::vector<FolderEntry>> entries = tree_.list(folder);
         ++listings;
         if (act_ && folder.info().identity == listed_) std::exchange(act_, {})();
         return entries;
     }
-    Result<EntryInfo> inspectIn(const OpenFolder& folder, const std::string& name) const override {
-        return tree_.inspectIn(folder, name);
-    }
-    std::vector<EntryIdentity> mountPointsWithin(const OpenFolder& folder) const override {
-        return tree_.mountPointsWithin(folder);
-    }
-    std::shared_ptr<const void> holdForPage(
-        const std::shared_ptr<OpenFolder>& folder) const override {
-        return tree_.holdForPage(folder);
-    }
 
     mutable int listings = 0;
 
   private:
-    const FileTree& tree_;
     EntryIdentity listed_;
     mutable std::function<void()> act_;
 };

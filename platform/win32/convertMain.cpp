@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ int wmain(int argc, wchar_t** argv) {
     quenvar::Win32Console console;
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
-    quenvar::CommandSystem command{
-        files,          tree, console, stop, std::max<unsigned>(1, system.dwNumberOfProcessors),
-        QUENVAR_VERSION};
+    // Windows sets no limit on the files a process holds open that a run could reach.
+    quenvar::CommandSystem command{files,
+                                   tree,
+                                   console,
+                                   stop,
+                                   std::max<unsigned>(1, system.dwNumberOfProcessors),
+                                   std::numeric_limits<std::size_t>::max(),
+                                   QUENVAR_VERSION};
     const int status = quenvar::runConvertCommand(words, command);
     quenvar::win32::runEnded();
     return status;

@@ -15,6 +15,9 @@
 //   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
 // - QUENVAR_OPENINGS=FILE: the name of every file and folder the command opens is added to FILE,
 //   one a line, in the order opened.
+// - QUENVAR_NO_DESCRIPTOR_ON_OPENING=NAME: the first time the command opens a file or folder named
+//   NAME, the opening fails with EMFILE, as if every descriptor the command may have were taken
+//   at that moment.
 // - QUENVAR_THREADS=N: the system lets the command start N threads; any more fail to start
 //   (EAGAIN), as under a limit on processes.
 // - QUENVAR_NO_MEMORY_IN_THREADS=1: every allocation of the command's threads but its first one
@@ -42,6 +45,7 @@ namespace {
 std::atomic<bool> signalSent{false};
 std::atomic<bool> swapped{false};
 std::atomic<bool> described{false};
+std::atomic<bool> refused{false};
 
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -137,11 +141,14 @@ void addToOpenings(const char* path) {
     errno = saved;
 }
 
-// What the command is about to open, `path`, may be a chosen step.
-void actOnOpening(const char* path) {
+// What the command is about to open, `path`, may be a chosen step; whether it may open it.
+bool actOnOpening(const char* path) {
     addToOpenings(path);
     signalIfChosen(path);
     describeIfChosen(path);
+    if (!isChosen("QUENVAR_NO_DESCRIPTOR_ON_OPENING", path) || refused.exchange(true)) return true;
+    errno = EMFILE;
+    return false;
 }
 
 // Only these opens pass a mode; O_TMPFILE holds O_DIRECTORY's bit, so it is tested whole.
@@ -159,7 +166,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    actOnOpening(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
 }
 
@@ -168,7 +175,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    actOnOpening(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
 }
 
@@ -177,7 +184,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    actOnOpening(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
 }
 
@@ -186,7 +193,7 @@ int openat64(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    actOnOpening(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
 }
 
@@ -211,7 +218,7 @@ int statx(int folder, const char* path, int flags, unsigned mask, struct statx* 
 }
 
 DIR* opendir(const char* path) {
-    actOnOpening(path);
+    if (!actOnOpening(path)) return nullptr;
     return next<DIR* (*)(const char*)>("opendir")(path);
 }
 

@@ -161,6 +161,42 @@ short_of "threads, none starts" QUENVAR_THREADS=0
 short_of "threads, one starts" QUENVAR_THREADS=1
 short_of "memory in the threads" QUENVAR_NO_MEMORY_IN_THREADS=1
 
+# The open-file limit: a run sized to it fails no page for want of descriptors, even with many
+# threads asked for on a low limit; and a page or a folder that finds none free at the moment (the
+# shim refuses it one) is tried again once the other pages are done.
+open_file_limit() {
+    local folder=$work/open-file-limit number
+    mkdir -p "$folder/many"
+    for number in $(seq 100 399); do
+        mkdir -p "$folder/many/f${number:0:2}"
+        printf 'caf\xc3\xa9 %s\n' "$number" >"$folder/many/f${number:0:2}/p$number.htm"
+    done
+    cd "$folder" || return
+    (ulimit -n 64 && "$command" --to-references --jobs 32 many >"$work/out" 2>"$work/err")
+    status=$?
+    check "ulimit -n 64 and --jobs 32 on 300 pages: exit 0" status_is 0
+    check "ulimit -n 64 and --jobs 32 on 300 pages: every page is converted" \
+        err_is "quenvar-convert: 300 pages converted, 0 unchanged, 0 failed, in T s"$'\n'
+    cd "$work" || return
+    local name
+    for name in index.htm team; do
+        folder=$work/no-descriptor-$name
+        make_site "$folder"
+        cd "$folder" || return
+        env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_NO_DESCRIPTOR_ON_OPENING=$name \
+            "$command" --to-references --jobs 2 site >"$work/out" 2>"$work/err"
+        status=$?
+        check "no descriptor free as $name is opened: it is tried again" \
+            err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+        check "no descriptor free as $name is opened: the pages are converted" \
+            bytes_are site/about/team/bio.xhtml "$(converted_bytes about/team/bio.xhtml)"
+        chmod -R u+w "$folder"
+        cd "$work" || return
+    done
+}
+open_file_limit
+
 # A folder and a page shown a second time in the site by bind mounts, made in a mount namespace of
 # the test's own (as root, or as the root of a user namespace of its own): --check lists each
 # page once, and converting changes each once, without a failure.

@@ -15,7 +15,9 @@
 
 int main(int argc, char** argv) {
     // Before anything is opened: nothing the command prints may go into a page.
-    if (!quenvar::posix::openStandardDescriptors()) return 2;
+    if (!quenvar::posix::openStandardDescriptors()) {
+        return static_cast<int>(quenvar::ExitStatus::failed);
+    }
     // Before any thread starts: a signal that asks the command to end waits, held in every
     // thread, and is seen between two pages; the pages under way end first.
     const int heldSignals = quenvar::posix::setUpSignals();
@@ -27,12 +29,12 @@ int main(int argc, char** argv) {
     quenvar::PosixFileAccess files;
     const quenvar::PosixFileTree tree;
     quenvar::PosixConsole console;
-    const quenvar::StopRequest stop(quenvar::posix::waitingSignal);
+    quenvar::StopRequest stop(quenvar::posix::waitingSignal);
     quenvar::CommandSystem system{
         files,     tree,           console, stop, std::max(1u, std::thread::hardware_concurrency()),
         openFiles, QUENVAR_VERSION};
-    const int status = quenvar::runConvertCommand({argv, argv + argc}, system);
+    const quenvar::ExitStatus status = quenvar::runConvertCommand({argv, argv + argc}, system);
     // Ended by the signal itself, so that a shell that started the command sees it interrupted.
     if (stop.signal() != 0) quenvar::posix::actOnWaitingSignal(heldSignals);
-    return status;
+    return static_cast<int>(status);
 }

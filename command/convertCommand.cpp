@@ -5,7 +5,7 @@
 #include <new>
 #include <shared_mutex>
 
-#include "command/arguments.h"
+#include "command/commandLine.h"
 #include "command/commandTexts.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
@@ -18,8 +18,6 @@ namespace quenvar {
 namespace {
 
 constexpr std::chrono::milliseconds tickEvery{100};
-
-enum ExitStatus { allDone = 0, pagesToChange = 1, failed = 2, bySignal = 128 };
 
 const Failure outOfMemory{FailureReason::outOfMemory};
 
@@ -44,7 +42,7 @@ PageOutcome convertAlone(const PageRequest& request, const PageToConvert& page, 
 // while its pages are open.
 std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                                                      const std::vector<PageToConvert>& pages,
-                                                     FileAccess& files, const StopRequest& stop,
+                                                     FileAccess& files, StopRequest& stop,
                                                      std::shared_mutex& turns) {
     std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
@@ -92,14 +90,14 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
 
 // How many pages the paths stand for, for the progress bar: those found until a stop, or until
 // memory runs out.
-std::size_t countPages(const Arguments& arguments, const FileTree& tree, const StopRequest& stop) {
+std::size_t countPages(const Arguments& arguments, const PageNames& names, const FileTree& tree,
+                       StopRequest& stop) {
     std::size_t total = 0;
     try {
-        PageWalk(tree, PageNames(arguments.includes), stop)
-            .walk(arguments.paths, [&](const FoundPage&) {
-                ++total;
-                return !stop.requested();
-            });
+        PageWalk(tree, names, stop).walk(arguments.paths, [&](const FoundPage&) {
+            ++total;
+            return !stop.requested();
+        });
     } catch (const std::bad_alloc&) {
         // A bar without the last pages counted still shows the run going on.
     }
@@ -109,9 +107,9 @@ std::size_t countPages(const Arguments& arguments, const FileTree& tree, const S
 // Converts the pages the paths stand for, and reports each. Where memory runs out for the run
 // itself (the walk, or a report), it stops as it does for a signal: no page is started after, and
 // those under way end whole and are reported.
-void convertAll(const Arguments& arguments, const PageRequest& request, CommandSystem& system,
-                RunReport& report) {
-    const StopRequest& stop = system.stop;
+void convertAll(const Arguments& arguments, const PageNames& names, const PageRequest& request,
+                CommandSystem& system, RunReport& report) {
+    StopRequest& stop = system.stop;
     const RunShape shape = shapeRun(arguments.jobs, system.openFiles);
     std::shared_mutex turns;
     const TreeWaitingForOpenFiles tree(system.tree, turns);
@@ -137,17 +135,16 @@ void convertAll(const Arguments& arguments, const PageRequest& request, CommandS
             },
             tickEvery);
         try {
-            PageWalk(tree, PageNames(arguments.includes), stop)
-                .walk(arguments.paths, [&](FoundPage found) {
-                    if (stop.requested()) return false;
-                    if (found.failure) {
-                        runner.addOutcome(std::move(found.path),
-                                          {false, PageFailure{Phase::reading, *found.failure}});
-                    } else {
-                        runner.add({std::move(found.path), found.identity, std::move(found.held)});
-                    }
-                    return true;
-                });
+            PageWalk(tree, names, stop).walk(arguments.paths, [&](FoundPage found) {
+                if (stop.requested()) return false;
+                if (found.failure) {
+                    runner.addOutcome(std::move(found.path),
+                                      {false, PageFailure{Phase::reading, *found.failure}});
+                } else {
+                    runner.add({std::move(found.path), found.identity, std::move(found.held)});
+                }
+                return true;
+            });
         } catch (const std::bad_alloc&) {
             stop.requestForLackOfMemory();
         }
@@ -158,7 +155,7 @@ void convertAll(const Arguments& arguments, const PageRequest& request, CommandS
     }
 }
 
-int runCommand(const std::vector<std::string>& words, CommandSystem& system) {
+ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& system) {
     const ParsedCommandLine parsed = parseCommandLine(words, system.cores, system.version);
     if (!parsed.arguments) {
         (void)system.console.writeOut(parsed.output);
@@ -166,34 +163,37 @@ int runCommand(const std::vector<std::string>& words, CommandSystem& system) {
         return parsed.status;
     }
     const Arguments& arguments = *parsed.arguments;
-    const PageRequest request{arguments.mode,
-                              arguments.check ? Rewriting::checkOnly : Rewriting::onlyChanges};
-    const StopRequest& stop = system.stop;
-    RunReport report(system.console, arguments.check, arguments.verbosity, stop);
-    if (report.showsProgress()) report.setTotal(countPages(arguments, system.tree, stop));
-    convertAll(arguments, request, system, report);
+    const PageRequest request{arguments.mode, arguments.runMode == RunMode::check
+                                                  ? Rewriting::checkOnly
+                                                  : Rewriting::onlyChanges};
+    StopRequest& stop = system.stop;
+    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
+    const PageNames names(arguments.includes);
+    if (report.showsProgress()) report.setTotal(countPages(arguments, names, system.tree, stop));
+    convertAll(arguments, names, request, system, report);
     report.end();
 
-    if (stop.signal() != 0) return bySignal + stop.signal();
-    if (stop.requested() || report.counts().failed > 0) return failed;
-    if (arguments.check && report.counts().changed > 0) return pagesToChange;
-    return allDone;
+    if (stop.signal() != 0) return stoppedBySignal(stop.signal());
+    if (stop.requested() || report.counts().failed > 0) return ExitStatus::failed;
+    if (arguments.runMode == RunMode::check && report.counts().changed > 0) {
+        return ExitStatus::pagesToChange;
+    }
+    return ExitStatus::allDone;
 }
 
 }  // namespace
 
-int runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
+ExitStatus runConvertCommand(const std::vector<std::string>& words, CommandSystem& system) {
     try {
         return runCommand(words, system);
     } catch (const std::bad_alloc&) {
         // Before the first page was started, or once every page ended.
         try {
-            (void)system.console.writeError(std::string(commandTexts::programName) +
-                                            std::string(commandTexts::lackOfMemory));
+            (void)system.console.writeError(commandTexts::lackOfMemory());
         } catch (const std::bad_alloc&) {
             // Not even that could be said; the status says it failed.
         }
-        return failed;
+        return ExitStatus::failed;
     }
 }
 

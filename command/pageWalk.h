@@ -36,7 +36,7 @@ struct FoundPage {
 // two mount points, is found once. A stop requested is seen between two folders.
 class PageWalk {
   public:
-    PageWalk(const FileTree& tree, PageNames names, const StopRequest& stop)
+    PageWalk(const FileTree& tree, PageNames names, StopRequest& stop)
         : tree_(tree), names_(std::move(names)), stop_(stop) {}
 
     // Calls `found` for each page and each failure, in order, until it returns false; whether the
@@ -57,7 +57,7 @@ class PageWalk {
 
     const FileTree& tree_;
     PageNames names_;
-    const StopRequest& stop_;
+    StopRequest& stop_;
     // A walk that follows no link can reach a file or folder twice only where it was named, where
     // a file system is mounted (a bind mount shows a folder or a file in a second place), or where
     // a file has several names: those are remembered, and the folders on the way to where the

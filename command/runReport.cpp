@@ -15,9 +15,9 @@ constexpr std::size_t outputBatch = std::size_t{16} << 10;
 
 }  // namespace
 
-RunReport::RunReport(Console& console, bool check, Verbosity verbosity, const StopRequest& stop)
+RunReport::RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop)
     : console_(console),
-      check_(check),
+      runMode_(runMode),
       verbosity_(verbosity),
       stop_(stop),
       showsProgress_(verbosity != Verbosity::quiet && console.errorIsTerminal()) {}
@@ -34,7 +34,7 @@ void RunReport::page(const std::string& path, const PageOutcome& outcome) {
         return;
     }
     ++counts_.changed;
-    if (check_ || verbosity_ == Verbosity::verbose) writeOut(path + "\n");
+    if (runMode_ == RunMode::check || verbosity_ == Verbosity::verbose) writeOut(path + "\n");
 }
 
 void RunReport::tick() {
@@ -57,13 +57,12 @@ void RunReport::end() {
     flushOut();
     clearBar();
     if (stop_.requested() && stop_.signal() == 0) {
-        (void)console_.writeError(std::string(commandTexts::programName) +
-                                  std::string(stop_.forLackOfMemory() ? commandTexts::lackOfMemory
-                                                                      : commandTexts::outputLost));
+        (void)console_.writeError(stop_.forLackOfMemory() ? commandTexts::lackOfMemory()
+                                                          : commandTexts::outputLost());
     }
     if (verbosity_ == Verbosity::quiet) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    writeError(commandTexts::summary(counts_, check_, stop_.requested(), seconds));
+    writeError(commandTexts::summary(counts_, runMode_, stop_.requested(), seconds));
 }
 
 void RunReport::writeOut(std::string_view text) {

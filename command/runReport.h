@@ -19,7 +19,7 @@ namespace quenvar {
 // written any more stops the run. Used from one thread.
 class RunReport {
   public:
-    RunReport(Console& console, bool check, Verbosity verbosity, const StopRequest& stop);
+    RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop);
 
     // Whether a progress bar may be drawn, so that the pages are worth counting first.
     bool showsProgress() const { return showsProgress_; }
@@ -42,9 +42,9 @@ class RunReport {
     void clearBar();
 
     Console& console_;
-    const bool check_;
+    const RunMode runMode_;
     const Verbosity verbosity_;
-    const StopRequest& stop_;
+    StopRequest& stop_;
     const bool showsProgress_;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastDrawn_{};

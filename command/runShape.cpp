@@ -8,9 +8,10 @@ namespace {
 // Enough pages to flush their new content in one go.
 constexpr std::size_t largestBatch = 32;
 
-// What a page holds open at most until its batch ends: its folder and itself, its new file and
-// a second view of it to flush it as it is written, or, rewritten where it stands, a copy of its
-// old content and the copy's folder; then its folder, to flush it, and one for good measure.
+// What a page holds open at most: its folder and itself, its new file and two more to flush it as
+// it is written, then its folder again to flush it once it has its name; or, rewritten where it
+// stands (and finished at once), a copy of its old content, the copy's folder and a watch on the
+// page; and one for good measure.
 constexpr std::size_t filesOfAPage = 8;
 
 // What the walk holds open at most, a folder for each level, beside the program's own: deeper

@@ -17,18 +17,20 @@ class StopRequest {
         : pendingSignal_(std::move(pendingSignal)) {}
 
     // The first request is the one that counts.
-    void requestBySignal(int signal) const {
+    void requestBySignal(int signal) {
         int none = 0;
         signal_.compare_exchange_strong(none, signal);
         requested_ = true;
     }
-    void requestForLostOutput() const { requested_ = true; }
-    void requestForLackOfMemory() const {
+    void requestForLostOutput() { requested_ = true; }
+    void requestForLackOfMemory() {
         lackOfMemory_ = true;
         requested_ = true;
     }
 
-    bool requested() const {
+    // Whether a stop was requested; a signal the system holds counts from the first time it is
+    // seen.
+    bool requested() {
         if (!requested_ && pendingSignal_) {
             if (const int signal = pendingSignal_(); signal != 0) requestBySignal(signal);
         }
@@ -41,9 +43,9 @@ class StopRequest {
 
   private:
     std::function<int()> pendingSignal_;
-    mutable std::atomic<bool> requested_{false};
-    mutable std::atomic<int> signal_{0};
-    mutable std::atomic<bool> lackOfMemory_{false};
+    std::atomic<bool> requested_{false};
+    std::atomic<int> signal_{0};
+    std::atomic<bool> lackOfMemory_{false};
 };
 
 }  // namespace quenvar

@@ -32,6 +32,8 @@ class PageWriting {
         } catch (const std::bad_alloc&) {
             const Failure outOfMemory{FailureReason::outOfMemory};
             if (!replacing_) return {failed(Phase::reading, outOfMemory), nullptr};
+            // A page given up while it was finished has put its old content back itself.
+            if (!page_) return {failed(Phase::writing, outOfMemory), nullptr};
             return {abandon({Phase::writing, outOfMemory}), nullptr};
         }
     }
@@ -99,7 +101,7 @@ class PageWriting {
             if (encoding && *encoding == writtenAs) return written();
             replacing_ = false;
             if (auto restoring = page_->abandonReplacing()) {
-                return {failed(Phase::writing, *restoring), nullptr};
+                return {failed(Phase::writing, std::move(*restoring)), nullptr};
             }
         }
     }
@@ -127,11 +129,16 @@ class PageWriting {
     // matters more than why writing stopped.
     PageOutcome abandon(PageFailure failure) {
         replacing_ = false;
-        if (auto restoring = page_->abandonReplacing()) return failed(Phase::writing, *restoring);
+        if (auto restoring = page_->abandonReplacing()) {
+            return failed(Phase::writing, std::move(*restoring));
+        }
         return {false, std::move(failure)};
     }
 
-    WrittenPage written() { return {{true, std::nullopt}, std::move(page_)}; }
+    WrittenPage written() {
+        if (page_->mustFinishAtOnce()) return {finishPage(std::move(page_)), nullptr};
+        return {{true, std::nullopt}, std::move(page_)};
+    }
 
     const PageRequest& request_;
     std::unique_ptr<PageFile> page_;

@@ -48,7 +48,8 @@ struct PageOutcome {
 };
 
 // A page after its first step. When `written` holds the page, its new content is written beside
-// it and waits for finishPage to take the page's place; otherwise `outcome` is final.
+// it and waits for finishPage to take the page's place; otherwise `outcome` is final, also for a
+// page rewritten where it stands, which is finished at once (PageFile::mustFinishAtOnce).
 struct WrittenPage {
     PageOutcome outcome;
     std::unique_ptr<PageFile> written;

@@ -40,6 +40,16 @@ std::string reasonText(const Failure& failure) {
                    failure.detail + ".";
         case FailureReason::changedMeanwhile:
             return "The file was changed by another program while it was converted.";
+        case FailureReason::othersVersionAside:
+            return "The file was changed by another program while it was converted; that "
+                   "program's version of it is now named " +
+                   failure.detail + ".";
+        case FailureReason::lockedByAnother:
+            return "Another run of Quenvar is rewriting the file, or another program holds it.";
+        case FailureReason::leftForAnother:
+            return "Another program opened or wrote the file while it was rewritten where it "
+                   "stands, so writing stopped there; its old content is kept in " +
+                   failure.detail + ".";
         case FailureReason::tooManyOpenFiles:
             return "Too many files are open at once.";
         case FailureReason::specialPermissions:

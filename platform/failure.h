@@ -24,8 +24,14 @@ enum class FailureReason {
     badPath,             // the path is too long or loops through symbolic links
     inputOutput,         // the device reported an input/output error
     notRestored,         // a rewrite in place failed and the old content could not be put back
-    changedMeanwhile,    // another program changed or replaced the file while it was converted
-    tooManyOpenFiles,    // the program, or the system, may open no more files at the moment
+    changedMeanwhile,    // another program changed, replaced, moved or removed the file while it
+                         // was converted
+    othersVersionAside,  // the same, and a version of the file that another program saved stands
+                         // under a name of this program's
+    lockedByAnother,   // another run of Quenvar is rewriting the file, or another program holds it
+    leftForAnother,    // another program opened or wrote the file while it was rewritten where it
+                       // stands: writing stopped there
+    tooManyOpenFiles,  // the program, or the system, may open no more files at the moment
     specialPermissions,  // rewriting would clear a set-user-ID or set-group-ID permission
     otherSystemError,    // anything else the system reported, in its own words
 };
@@ -37,7 +43,8 @@ struct Failure {
     FailureReason reason;
     // For invalidUtf8: the offset of the first byte that is not part of a UTF-8 character.
     std::uint64_t offset = 0;
-    // For notRestored: where the page's old content is kept; for otherSystemError: what the
+    // For notRestored and leftForAnother: where the page's old content is kept; for
+    // othersVersionAside: where the other program's version is; for otherSystemError: what the
     // system said.
     std::string detail;
 };

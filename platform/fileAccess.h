@@ -32,12 +32,17 @@ class PageFile {
     // Appends to the new content; every byte is written or the call fails.
     virtual std::optional<Failure> write(std::string_view bytes) = 0;
     // Puts the complete new content in the old one's place, once it is on disk. On a failure the
-    // old content is still, or again, in place, unless the failure says it could not be restored.
+    // old content is still, or again, in place, unless the failure says where it is kept instead
+    // (notRestored, leftForAnother). A page that another program removed or moved meanwhile is
+    // not made again.
     virtual std::optional<Failure> finishReplacing() = 0;
     // Gives the new content up: the old content stays in place, or is put back where the file was
     // being rewritten where it stands. A failure means it could not be. Replacing may then start
     // again.
     virtual std::optional<Failure> abandonReplacing() = 0;
+    // Whether the page must be finished as soon as its new content is written, rather than wait
+    // for other pages to be finished together: so it is while it keeps others from the page.
+    virtual bool mustFinishAtOnce() const { return false; }
 };
 
 // Opens pages for conversion, and knows the platform's text encoding.

@@ -8,6 +8,19 @@
 session_dir=
 session_pids=()
 
+# The longest a test waits for a state it expects: far longer than a busy machine takes, so that
+# only a state that never comes fails a check, and short enough that a test fails in minutes.
+wait_limit=20
+
+# eventually COMMAND...: true once COMMAND is true, tried again every tenth of a second.
+eventually() {
+    local deadline=$((SECONDS + wait_limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # session_track PID...: ends these processes with the session.
 session_track() { session_pids+=("$@"); }
 
@@ -19,18 +32,19 @@ session_start() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -noreset -nolisten tcp \
         3>"$session_dir/display" 2>/dev/null &
     session_track $!
-    for _ in $(seq 100); do [ -s "$session_dir/display" ] && break; sleep 0.1; done
-    [ -s "$session_dir/display" ] || { echo "session: Xvfb did not start" >&2; return 1; }
+    eventually test -s "$session_dir/display" ||
+        { echo "session: Xvfb did not start" >&2; return 1; }
     DISPLAY=":$(cat "$session_dir/display")"
     export DISPLAY
     export XDG_RUNTIME_DIR=$session_dir/runtime
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     openbox --sm-disable >/dev/null 2>&1 &
     session_track $!
-    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
-    echo "session: the window manager did not start" >&2
-    return 1
+    eventually has_window_manager ||
+        { echo "session: the window manager did not start" >&2; return 1; }
 }
+
+has_window_manager() { wmctrl -m >/dev/null 2>&1; }
 
 # session_start_accessibility: after session_start, a session D-Bus and the accessibility bus with
 # its registry, as a desktop with a screen reader has them; exports DBUS_SESSION_BUS_ADDRESS.
@@ -59,15 +73,15 @@ session_start_accessibility_bus() {
 }
 
 # session_wait_for_name BUS NAME: true once NAME has an owner on the bus (dbus-send's --session or
-# --bus=ADDRESS), within 10 s.
+# --bus=ADDRESS).
 session_wait_for_name() {
-    for _ in $(seq 100); do
-        dbus-send "$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true && return 0
-        sleep 0.1
-    done
-    echo "session: $2 did not appear on the bus" >&2
-    return 1
+    eventually name_has_owner "$@" ||
+        { echo "session: $2 did not appear on the bus" >&2; return 1; }
+}
+
+name_has_owner() {  # name_has_owner BUS NAME
+    dbus-send "$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true
 }
 
 # session_run_in_mutter [MUTTER OPTIONS...] -- COMMAND...: runs COMMAND as the client of GNOME's
@@ -98,21 +112,29 @@ session_run_in_mutter() {
     return "$status"
 }
 
-# session_end: ends every process of the session and removes its files; safe to call twice.
+# session_end: ends every process of the session and removes its files; safe to call twice. A
+# process that outlives the wait limit after it was asked to end is killed.
 session_end() {
     local pid
     for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${session_pids[@]}"; do
+        eventually has_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     session_pids=()
     [ -z "$session_dir" ] || rm -rf "$session_dir"
     session_dir=
 }
 
+has_ended() { ! kill -0 "$1" 2>/dev/null; }  # has_ended PID
+
 # windows_titled TITLE [PID]: the visible windows titled exactly TITLE, of process PID if given,
-# one id a line. xdotool matches a pattern without regard to case and also against the window
-# class, so each candidate's title is compared again.
+# one id a line; with --shown-or-not before TITLE, the hidden ones too. xdotool matches a pattern
+# without regard to case and also against the window class, so each candidate's title is compared
+# again.
 windows_titled() {
     local id pattern search=(xdotool search --all --onlyvisible)
+    [ "$1" = --shown-or-not ] && { search=(xdotool search --all); shift; }
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
     [ -n "${2:-}" ] && search+=(--pid "$2")
     for id in $("${search[@]}" --name "^$pattern\$" 2>/dev/null); do
@@ -120,58 +142,69 @@ windows_titled() {
     done
 }
 
-# window_titled TITLE [PID]: waits up to 10 s for a window titled exactly TITLE and prints its id.
+# window_titled TITLE [PID]: waits for a window titled exactly TITLE and prints its id. When none
+# comes, it names on standard error the windows that are shown instead, a box that nobody expected
+# among them, and says whether the process has ended.
 window_titled() {
+    local id deadline=$((SECONDS + wait_limit))
+    until id=$(windows_titled "$@" | head -1) && [ -n "$id" ]; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "  no window titled \"$1\" came; shown instead: $(shown_titles)" >&2
+            [ -n "${2:-}" ] && has_ended "$2" && echo "  process $2 has ended" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# shown_titles: the titles of the windows on the screen, quoted, on one line.
+shown_titles() {
     local id
-    for _ in $(seq 100); do
-        id=$(windows_titled "$@" | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
+    for id in $(xdotool search --all --onlyvisible --name '.' 2>/dev/null); do
+        printf '"%s" ' "$(xdotool getwindowname "$id" 2>/dev/null)"
     done
-    return 1
 }
 
-# has_no_window TITLE [PID]: true when no window titled exactly TITLE is there after a second.
+# has_no_window TITLE [PID]: true when no window titled exactly TITLE is there, shown or not. It
+# tells what the program did only once it has shown that it took what came before: the caller
+# first waits for what the program does next.
 has_no_window() {
-    sleep 1
-    [ -z "$(windows_titled "$@")" ]
+    [ -z "$(windows_titled --shown-or-not "$@")" ]
 }
 
-# title_is WINDOW TITLE: true once the window shows exactly that title, within 5 s.
-title_is() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# is_shown WINDOW: true when the window is on the screen now.
+is_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# is_gone WINDOW: true once the window no longer exists, within 5 s.
-is_gone() {
-    for _ in $(seq 50); do
-        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+# title_is WINDOW TITLE: true once the window shows exactly that title.
+title_is() { eventually title_is_now "$@"; }
+title_is_now() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
 
-# press WINDOW KEY: activates the window and types the key (xdotool's names: alt+u, Escape).
+# is_gone WINDOW: true once the window no longer exists.
+is_gone() { eventually is_gone_now "$1"; }
+is_gone_now() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
+
+# press WINDOW KEY: activates the window and, once it has the keyboard focus, types the key
+# (xdotool's names: alt+u, Escape). A window that the window manager has made active may not have
+# the focus yet, and a key typed then goes elsewhere.
 press() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    eventually has_focus "$1" ||
+        echo "  window $1 did not get the keyboard focus: $(xdotool getwindowfocus) has it" >&2
     xdotool key --clearmodifiers "$2"
 }
 
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }  # has_focus WINDOW
+
 # choose_in_dialog DIALOG PATH: types PATH into the open dialog's file name field and accepts it;
-# true once the dialog has closed. A dialog still getting ready can lose keys, so the field is
-# emptied and the path typed again while the dialog stays open, three times at most.
+# true once the dialog has closed. The list of names that completes what is typed may come up at
+# any time while the field has the focus, and would take a Return for itself: Tab leaves the field
+# first, and the Return then reaches the dialog whatever the list did.
 choose_in_dialog() {
-    for _ in 1 2 3; do
-        press "$1" ctrl+a
-        xdotool type --delay 5 "$2"
-        xdotool key Return
-        is_gone "$1" && return 0
-    done
-    return 1
+    press "$1" ctrl+a
+    xdotool type --delay 5 "$2"
+    xdotool key Tab Return
+    is_gone "$1"
 }
 
 # client_origin WINDOW: the screen position of the window's client area, as "X Y".
@@ -214,15 +247,8 @@ frame_centred_now() {
         [ $((y - (screen_height - height) / 2)) -le 1 ]
 }
 
-# frame_is_centred WINDOW: true once the window's frame stands in the middle of the screen, within
-# 5 s.
-frame_is_centred() {
-    for _ in $(seq 50); do
-        frame_centred_now "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# frame_is_centred WINDOW: true once the window's frame stands in the middle of the screen.
+frame_is_centred() { eventually frame_centred_now "$1"; }
 
 # frame_of WINDOW: the window manager's frame around the window, the ancestor right on the root.
 frame_of() {
@@ -235,34 +261,26 @@ frame_of() {
     echo "$frame"
 }
 
-# ends_within_5s PID: true when the process, a child of this shell, ends with status 0 within 5 s.
-ends_within_5s() {
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
-        sleep 0.1
-    done
-    return 1
+# ends_well PID: true once the process, a child of this shell, has ended with status 0.
+ends_well() {
+    eventually has_ended "$1" || return 1
+    wait "$1"
 }
 
-# ended_by_within_5s SIGNAL PID: true when the process, a child of this shell, is ended within 5 s
-# by SIGNAL, named as kill names it (TERM).
-ended_by_within_5s() {
+# ended_by SIGNAL PID: true once the process, a child of this shell, has been ended by SIGNAL,
+# named as kill names it (TERM).
+ended_by() {
     local status=0
-    for _ in $(seq 50); do
-        if ! kill -0 "$2" 2>/dev/null; then
-            wait "$2" || status=$?
-            [ "$status" -eq $((128 + $(kill -l "$1"))) ]
-            return
-        fi
-        sleep 0.1
-    done
-    return 1
+    eventually has_ended "$2" || return 1
+    wait "$2" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$1"))) ]
 }
 
 # drag_files DRAG_SOURCE REPORT WINDOW FILE...: drags the files from the tests' drag source
 # (tests/e2e/dragSource.cpp) onto the middle of WINDOW, holding the mouse button down all the way
-# as a user does. The source writes to REPORT what the window said it would do with them when the
-# drag ends, and stays, its window in $source_window, until the test closes it.
+# as a user does, and lets it go once the window has answered the drag there. The source writes to
+# REPORT what the window said it would do with them when the drag ends, and stays, its window in
+# $source_window, until the test closes it.
 drag_files() {
     local drag_source=$1 report=$2 target=$3 source_pid from_x from_y to_x to_y step
     shift 3
@@ -275,21 +293,21 @@ drag_files() {
     xdotool mousedown 1
     # Far enough to start the drag, then across to the middle of the window in small steps.
     for step in 1 2 3 4; do point_into "$source_window" $((50 + step * 10)) 50; done
-    read -r from_x from_y < <(client_origin "$source_window")
-    read -r to_x to_y < <(client_origin "$target")
-    from_x=$((from_x + 90)) from_y=$((from_y + 50)) to_x=$((to_x + 115)) to_y=$((to_y + 40))
-    for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((from_x + (to_x - from_x) * step / 8)) \
-            $((from_y + (to_y - from_y) * step / 8))
-        sleep 0.05
-    done
-    sleep 0.3
+    if eventually grep -qx dragging "$report"; then
+        read -r from_x from_y < <(client_origin "$source_window")
+        read -r to_x to_y < <(client_origin "$target")
+        from_x=$((from_x + 90)) from_y=$((from_y + 50)) to_x=$((to_x + 115)) to_y=$((to_y + 40))
+        for step in 1 2 3 4 5 6 7 8; do
+            xdotool mousemove --sync $((from_x + (to_x - from_x) * step / 8)) \
+                $((from_y + (to_y - from_y) * step / 8))
+        done
+        eventually grep -qx "answered $target" "$report"
+    fi
     xdotool mouseup 1
 }
 
-# dragged_as REPORT ACTION: true when the drag source wrote to REPORT, within 5 s, that the window
-# under the pointer would take its files that way ("copy"), or would not ("ignore").
+# dragged_as REPORT ACTION: true once the drag source has written to REPORT that the drag ended
+# with the window under the pointer taking its files that way ("copy"), or not ("ignore").
 dragged_as() {
-    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
-    [ "$(cat "$1")" = "$2" ]
+    eventually grep -q '^ended ' "$1" && grep -qx "ended $2" "$1"
 }

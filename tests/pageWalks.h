@@ -41,7 +41,7 @@ inline std::vector<std::string> walkedPaths(const FileTree& tree,
                                             const std::string& prefix,
                                             const std::vector<std::string>& includes = {}) {
     std::vector<std::string> found;
-    const StopRequest stop;
+    StopRequest stop;
     PageWalk(tree, PageNames(includes), stop).walk(paths, [&](FoundPage page) {
         std::string path = page.path.substr(prefix.size());
         if (page.failure) {

@@ -2,19 +2,20 @@
 # Shared by the tests that look at the two pictures of a real Quenvar window, on Linux and under
 # Wine: source it after desktopSession.sh and endToEndChecks.sh.
 
-# shows_picture WINDOW X Y PICTURE: true when the window's client area shows the PNG file PICTURE
-# at (X, Y) pixels exactly, pixel for pixel, within 5 s.
+# shows_picture WINDOW X Y PICTURE: true once the window's client area shows the PNG file PICTURE
+# at (X, Y) pixels exactly, pixel for pixel.
 shows_picture() {
-    local size shot expected
+    local size expected
     size=$(identify -format '%wx%h' "$4") || return 1
     expected=$(convert "$4" -depth 8 rgb:- | od -An -v -tx1) || return 1
-    for _ in $(seq 25); do
-        shot=$(import -window "$1" -crop "$size+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
-            od -An -v -tx1)
-        [ "$shot" = "$expected" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    eventually shows_bytes "$1" "$size+$2+$3" "$expected"
+}
+
+# shows_bytes WINDOW GEOMETRY BYTES: true when that part of the window now holds these pixels.
+shows_bytes() {
+    local shot
+    shot=$(import -window "$1" -crop "$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tx1)
+    [ "$shot" = "$3" ]
 }
 
 # check_faces WINDOW RESOURCES SUFFIX OPEN_X QUIT_X TOP: checks that each picture of the window,

@@ -6,23 +6,24 @@
 
 namespace quenvar {
 
-void change(Mode mode, const std::string& path, WindowServices& ui, FileAccess& files) {
+void convertWithDialogue(Mode mode, const std::string& path, WindowServices& services,
+                         FileAccess& files) {
     for (;;) {
-        ui.setCommandsEnabled(false);
-        ui.setBusyCursor(true);
+        services.setCommandsEnabled(false);
+        services.setBusyCursor(true);
         const PageOutcome outcome = convertPage({mode, Rewriting::alwaysWithLineEnd}, path, files);
-        ui.setBusyCursor(false);
+        services.setBusyCursor(false);
         if (!outcome.failure) {
-            ui.showMessage({windowTexts::conversionDone(path), "", MessageStyle::information,
-                            std::string(windowTexts::programTitle)});
+            services.showMessage({windowTexts::conversionDone(path), "", MessageStyle::information,
+                                  std::string(windowTexts::programTitle)});
             break;
         }
         const Message message{windowTexts::conversionFailed(outcome.failure->phase, path),
                               reasonText(outcome.failure->failure), MessageStyle::critical,
                               std::string(windowTexts::failureTitle)};
-        if (ui.showMessage(message) != MessageAnswer::retry) break;
+        if (services.showMessage(message) != MessageAnswer::retry) break;
     }
-    ui.setCommandsEnabled(true);
+    services.setCommandsEnabled(true);
 }
 
 }  // namespace quenvar

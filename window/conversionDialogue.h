@@ -12,6 +12,7 @@ namespace quenvar {
 // back followed by CR LF, and says how it went. A failure names the phase (reading or writing)
 // and offers Retry, which runs the whole job again from a fresh read. The conversion buttons are
 // disabled while it runs and enabled again however it ends.
-void change(Mode mode, const std::string& path, WindowServices& ui, FileAccess& files);
+void convertWithDialogue(Mode mode, const std::string& path, WindowServices& services,
+                         FileAccess& files);
 
 }  // namespace quenvar

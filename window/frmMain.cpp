@@ -64,7 +64,7 @@ void FrmMain::drop(const std::vector<DraggedItem>& items) {
 
 void FrmMain::change(Mode mode) {
     converting_ = true;
-    quenvar::change(mode, currentPath_, services_, files_);
+    convertWithDialogue(mode, currentPath_, services_, files_);
     converting_ = false;
 }
 

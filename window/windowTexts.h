@@ -6,7 +6,8 @@
 #include "conversion/fileJob.h"
 
 // Every word the window shows a person, in one place; the reasons for a failure come from
-// reasonText.
+// reasonText, and what the program says when its toolkit gives it no window at all is the
+// binding's own, in its startupTexts.h.
 namespace quenvar::windowTexts {
 
 inline constexpr std::string_view programTitle = "Quenvar";
@@ -39,13 +40,5 @@ inline constexpr std::string_view failureTitle = "IO Error";
 inline std::string conversionFailed(Phase phase, const std::string& path) {
     return (phase == Phase::reading ? "Error while reading " : "Error while writing ") + path;
 }
-
-// When the window cannot be made at all.
-inline constexpr std::string_view cannotOpenWindow = "Quenvar cannot open its window.";
-inline constexpr std::string_view cannotOpenWindowLine = "quenvar: cannot open a window: ";
-inline constexpr std::string_view noDisplay =
-    "no display could be reached. Start it from a desktop session, or set DISPLAY.";
-inline constexpr std::string_view noWindowSystemPlugin =
-    "Qt's window system plugin could not be loaded: ";
 
 }  // namespace quenvar::windowTexts

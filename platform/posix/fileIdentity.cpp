@@ -1,6 +1,7 @@
 #include "platform/posix/fileIdentity.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -31,17 +32,30 @@ bool FileIdentity::unchangedIn(const struct stat& info) const {
            info.st_mtim.tv_nsec == modified.tv_nsec;
 }
 
-Result<NameHolds> whatNameHolds(int folder, const std::string& name, const FileIdentity& read) {
+std::optional<Failure> nameHoldsFileRead(int folder, const std::string& name,
+                                         const FileIdentity& read) {
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return NameHolds::nothing;
+        if (errno == ENOENT) return Failure{FailureReason::changedMeanwhile};
         return lastSystemFailure();
     }
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return Failure{FailureReason::notAFile};
     if (!read.sameFileAs(info) || !read.unchangedIn(info)) {
         return Failure{FailureReason::changedMeanwhile};
     }
-    return NameHolds::fileRead;
+    return std::nullopt;
+}
+
+bool nameHoldsOpenFile(int folder, const std::string& name, int file) {
+    struct stat named {
+    }, opened{};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(file, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+void removeOwnFile(int folder, const std::string& name, int file) {
+    if (nameHoldsOpenFile(folder, name, file)) ::unlinkat(folder, name.c_str(), 0);
 }
 
 }  // namespace quenvar::posix

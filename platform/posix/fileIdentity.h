@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/entryIdentity.h"
@@ -28,14 +29,18 @@ struct FileIdentity {
     bool unchangedIn(const struct stat& info) const;
 };
 
-// What a page's name holds when it is about to be written.
-enum class NameHolds {
-    nothing,   // the page was removed meanwhile: it is made again
-    fileRead,  // the file that was read, unchanged
-};
+// Nothing while `name` in `folder` still holds the file read as `read`, unchanged; else why the
+// page must not be written: another program put another file, a folder or a link in its place,
+// changed it, or removed or moved it (changedMeanwhile, notAFile). A page that is gone is not
+// made again: it is no longer the user's to bring back.
+std::optional<Failure> nameHoldsFileRead(int folder, const std::string& name,
+                                         const FileIdentity& read);
 
-// What `name` in `folder` holds, or why the page must not be written: another program put
-// another file, a folder or a link in its place, or changed it (changedMeanwhile, notAFile).
-Result<NameHolds> whatNameHolds(int folder, const std::string& name, const FileIdentity& read);
+// Whether `name` in `folder` holds the file open as `file`, whatever it holds now.
+bool nameHoldsOpenFile(int folder, const std::string& name, int file);
+
+// Removes `name` from `folder` while it holds the file open as `file`, one of this program's own,
+// so that a file another program put under that name is never removed.
+void removeOwnFile(int folder, const std::string& name, int file);
 
 }  // namespace quenvar::posix

@@ -1,6 +1,7 @@
 #include "platform/posix/inPlaceRewrite.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/posix/fileIo.h"
 #include "platform/posix/metadata.h"
@@ -56,36 +58,53 @@ std::optional<CopyAside> createCopyAside(int pageFolder) {
         "quenvar-old-");
 }
 
+const Failure changedMeanwhile{FailureReason::changedMeanwhile};
+
 }  // namespace
 
 Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const std::string& name,
-                                                              int reader,
+                                                              FileDescriptor& page,
                                                               const FileIdentity& read) {
-    std::unique_ptr<InPlaceRewrite> rewrite(new InPlaceRewrite);
-    rewrite->target_ = FileDescriptor(
-        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (!rewrite->target_.isOpen()) {
+    FileDescriptor opened(
+        ::openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.isOpen()) {
         // Another program put a link in the page's place.
-        if (errno == ELOOP) return Failure{FailureReason::changedMeanwhile};
+        if (errno == ELOOP) return changedMeanwhile;
+        // Another program holds a lease on the page: another run of Quenvar, or a file server.
+        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
         return lastSystemFailure();
     }
     struct stat info {};
-    if (::fstat(rewrite->target_.get(), &info) != 0) return lastSystemFailure();
+    if (::fstat(opened.get(), &info) != 0) return lastSystemFailure();
     if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
-    if (!read.sameFileAs(info) || !read.unchangedIn(info)) {
-        return Failure{FailureReason::changedMeanwhile};
-    }
+    if (!read.sameFileAs(info) || !read.unchangedIn(info)) return changedMeanwhile;
     if (!canKeepSpecialPermissions(info)) return Failure{FailureReason::specialPermissions};
+    // Another run holds the page; a file system that cannot lock is left to the guard.
+    const bool locked = ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+
+    std::unique_ptr<InPlaceRewrite> rewrite(new InPlaceRewrite(folder, name));
+    page = std::move(opened);
+    rewrite->page_ = page.get();
+    rewrite->locked_ = locked;
     rewrite->mode_ = info.st_mode;
-    rewrite->reader_ = reader;
+    Result<std::unique_ptr<PageGuard>> guard = PageGuard::start(page.get());
+    if (!guard) return guard.failure();
+    rewrite->guard_ = std::move(*guard);
 
     std::optional<CopyAside> aside = createCopyAside(folder);
     if (!aside) return Failure{FailureReason::cannotRewrite};
-    if (!copyContent(reader, aside->file.get(), read.size) || ::fsync(aside->file.get()) != 0) {
-        const Failure failure = lastSystemFailure();
+    const bool copied =
+        copyContent(page.get(), aside->file.get(), read.size) && ::fsync(aside->file.get()) == 0;
+    const int error = errno;
+    // Another program may have written the page since it was read, until the guard began.
+    const bool unchanged = ::fstat(page.get(), &info) == 0 && read.unchangedIn(info) &&
+                           rewrite->guard_->look() == PageGuard::Seen::nobody;
+    if (!copied || !unchanged) {
         ::unlinkat(aside->folder.get(), aside->name.c_str(), 0);
-        return failure;
+        return unchanged ? systemFailure(error) : changedMeanwhile;
     }
+    rewrite->copyPath_ = currentPathOf(aside->folder.get()) + "/" + aside->name;
     rewrite->copy_ = std::move(aside->file);
     rewrite->copyFolder_ = std::move(aside->folder);
     rewrite->copyName_ = std::move(aside->name);
@@ -96,56 +115,120 @@ Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const 
 
 InPlaceRewrite::~InPlaceRewrite() {
     if (!ended_) (void)restore();
+    guard_.reset();
+    if (locked_) ::flock(page_, LOCK_UN);
 }
 
 std::optional<Failure> InPlaceRewrite::write(std::string_view bytes) {
+    if (std::optional<Failure> stopped = stopIfAnotherCame()) return stopped;
     // A write that fails may still have written part of its bytes.
     touched_ = std::max(touched_, written_ + static_cast<off_t>(bytes.size()));
-    if (!writeFully(target_.get(), bytes, written_)) return lastSystemFailure();
+    if (!guard_->write(bytes, written_)) return lastSystemFailure();
     written_ += static_cast<off_t>(bytes.size());
     return std::nullopt;
 }
 
 std::optional<Failure> InPlaceRewrite::finish() {
-    if (::ftruncate(target_.get(), written_) != 0 ||
-        !restoreSpecialPermissions(target_.get(), mode_) || ::fsync(target_.get()) != 0) {
-        const Failure failure = lastSystemFailure();
+    if (std::optional<Failure> stopped = stopIfAnotherCame()) return stopped;
+    // Another program removed or moved the page meanwhile: it is no longer this run's to change.
+    if (!nameHoldsOpenFile(folder_, name_, page_)) {
         if (std::optional<Failure> notRestored = restore()) return notRestored;
-        return failure;
+        return changedMeanwhile;
     }
-    ended_ = true;
-    removeCopy();
-    return std::nullopt;
-}
-
-std::optional<Failure> InPlaceRewrite::restore() {
-    ended_ = true;
-    if (!putBack() && !holdsOldContent()) {
-        return Failure{FailureReason::notRestored, 0,
-                       currentPathOf(copyFolder_.get()) + "/" + copyName_};
-    }
-    removeCopy();
-    return std::nullopt;
-}
-
-// Only what was written can differ from the old content; past the old end, the page is cut.
-bool InPlaceRewrite::putBack() {
-    return copyContent(copy_.get(), target_.get(), std::min(touched_, oldSize_)) &&
-           ::ftruncate(target_.get(), oldSize_) == 0 &&
-           restoreSpecialPermissions(target_.get(), mode_) && ::fsync(target_.get()) == 0;
-}
-
-// Whether the page reads as its old content, whatever failed while it was put back: writing the
-// old bytes again can fail where they already stand (a sparse page on a full disk).
-bool InPlaceRewrite::holdsOldContent() {
+    // Past the new end lies only the old content: nobody else wrote the page.
     struct stat info {};
-    if (::fstat(target_.get(), &info) != 0 || info.st_size != oldSize_) return false;
+    if (::fstat(page_, &info) != 0 || (info.st_size > written_ && !guard_->truncate(written_)) ||
+        !restoreSpecialPermissions(page_, mode_) || ::fsync(page_) != 0) {
+        const int error = errno;
+        if (std::optional<Failure> notRestored = restore()) return notRestored;
+        return systemFailure(error);
+    }
+    ended_ = true;
+    guard_.reset();
+    removeCopy();
+    return std::nullopt;
+}
+
+// Whoever waits for the page gets it as it was; where another program came in, the rewrite
+// stops.
+std::optional<Failure> InPlaceRewrite::stopIfAnotherCame() {
+    switch (guard_->look()) {
+        case PageGuard::Seen::nobody:
+            return std::nullopt;
+        case PageGuard::Seen::heldBack:
+            if (std::optional<Failure> notRestored = restore()) return notRestored;
+            return changedMeanwhile;
+        case PageGuard::Seen::anotherIn:
+            if (std::optional<Failure> left = leave()) return left;
+            return changedMeanwhile;
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> InPlaceRewrite::restore() noexcept {
+    if (ended_) return std::nullopt;
+    ended_ = true;
+    switch (putBack()) {
+        case PutBack::done:
+            break;
+        case PutBack::anotherIn:
+            return leave();
+        case PutBack::failed:
+            // Writing the old bytes again can fail where they already stand (a sparse page on a
+            // full disk).
+            if (!holdsOldContent()) return keptAside(FailureReason::notRestored);
+            break;
+    }
+    // Let whoever waits in at once.
+    guard_.reset();
+    removeCopy();
+    return std::nullopt;
+}
+
+// Only what was written can differ from the old content; past the old end, the page is cut. Each
+// step is taken only while no other program came in.
+InPlaceRewrite::PutBack InPlaceRewrite::putBack() noexcept {
+    std::array<char, compareBufferSize> old;
+    const off_t end = std::min(touched_, oldSize_);
+    for (off_t offset = 0; offset < end;) {
+        if (guard_->look() == PageGuard::Seen::anotherIn) return PutBack::anotherIn;
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - offset, old.size()));
+        const ssize_t count = readAt(copy_.get(), old.data(), wanted, offset);
+        if (count <= 0 || !guard_->write({old.data(), static_cast<std::size_t>(count)}, offset)) {
+            return PutBack::failed;
+        }
+        offset += count;
+    }
+    if (guard_->look() == PageGuard::Seen::anotherIn) return PutBack::anotherIn;
+    struct stat info {};
+    if (::fstat(page_, &info) != 0 || (info.st_size != oldSize_ && !guard_->truncate(oldSize_)) ||
+        !restoreSpecialPermissions(page_, mode_) || ::fsync(page_) != 0) {
+        return PutBack::failed;
+    }
+    return PutBack::done;
+}
+
+// Stops where another program came in. A page not written yet is as it was; otherwise the copy of
+// its old content stays, and the failure says where.
+std::optional<Failure> InPlaceRewrite::leave() noexcept {
+    ended_ = true;
+    if (touched_ == 0) {
+        removeCopy();
+        return std::nullopt;
+    }
+    return keptAside(FailureReason::leftForAnother);
+}
+
+// Whether the page reads as its old content, whatever failed while it was put back.
+bool InPlaceRewrite::holdsOldContent() noexcept {
+    struct stat info {};
+    if (::fstat(page_, &info) != 0 || info.st_size != oldSize_) return false;
     std::array<char, compareBufferSize> old, now;
     for (off_t offset = 0; offset < oldSize_;) {
         const auto wanted =
             static_cast<std::size_t>(std::min<off_t>(oldSize_ - offset, compareBufferSize));
         const ssize_t count = readAt(copy_.get(), old.data(), wanted, offset);
-        if (count <= 0 || readAt(reader_, now.data(), wanted, offset) != count ||
+        if (count <= 0 || readAt(page_, now.data(), wanted, offset) != count ||
             std::memcmp(old.data(), now.data(), static_cast<std::size_t>(count)) != 0) {
             return false;
         }
@@ -154,6 +237,19 @@ bool InPlaceRewrite::holdsOldContent() {
     return true;
 }
 
-void InPlaceRewrite::removeCopy() { ::unlinkat(copyFolder_.get(), copyName_.c_str(), 0); }
+// Where the copy is: its folder may have been moved since it was made. Should no memory be left
+// to look, where it was made.
+Failure InPlaceRewrite::keptAside(FailureReason reason) noexcept {
+    try {
+        const std::string folder = currentPathOf(copyFolder_.get());
+        if (!folder.empty()) copyPath_ = folder + "/" + copyName_;
+    } catch (const std::bad_alloc&) {
+    }
+    return Failure{reason, 0, std::move(copyPath_)};
+}
+
+void InPlaceRewrite::removeCopy() noexcept {
+    removeOwnFile(copyFolder_.get(), copyName_, copy_.get());
+}
 
 }  // namespace quenvar::posix

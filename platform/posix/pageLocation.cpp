@@ -61,6 +61,8 @@ Result<PageLocation> openPage(const std::string& path) {
             if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
             return PageLocation{std::move(folder), std::move(parts.name), std::move(file)};
         }
+        // Another program holds a lease on the page, as another run of Quenvar rewriting it does.
+        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
         if (errno != ELOOP) return lastSystemFailure();
         // The name is a symbolic link: on to what it points to. Should it have stopped being one
         // meanwhile, the same name is tried again.

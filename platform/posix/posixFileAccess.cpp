@@ -23,16 +23,10 @@ namespace {
 
 using namespace posix;
 
-// The permissions of a replacement until it takes those of the page it replaces: private, since
-// it may get another owner and group before anyone else may read it.
-constexpr mode_t privateMode = 0600;
-// The permissions of a page made anew where the old one was removed meanwhile, as any program
-// gives a new file: less the user's file creation mask, or as the folder's default access list
-// says.
-constexpr mode_t newFileMode = 0666;
-
-// One page, reached from start to end through the folder and the file opened for reading: never
-// through its path again. Pages open in different threads at the same time share nothing.
+// One page, reached from start to end through the folder and the file opened for reading, which
+// is opened again for writing too where the page is rewritten where it stands: never through its
+// path again. Pages open in different threads at the same time share nothing but the watch of
+// those rewritten where they stand.
 class PosixPageFile final : public PageFile {
   public:
     PosixPageFile(PageLocation location, FileIdentity read)
@@ -60,7 +54,11 @@ class PosixPageFile final : public PageFile {
     }
 
     std::optional<Failure> finishReplacing() override {
-        if (inPlace_) return inPlace_->finish();
+        if (inPlace_) {
+            std::optional<Failure> failed = inPlace_->finish();
+            inPlace_.reset();
+            return failed;
+        }
         std::optional<Failure> failed = completeReplacement();
         if (!failed) failed = flushReplacement();
         if (!failed) failed = takeName();
@@ -69,6 +67,10 @@ class PosixPageFile final : public PageFile {
         if (!syncFolder(folder_.get())) return lastSystemFailure();
         return std::nullopt;
     }
+
+    // A page rewritten where it stands holds other programs back, and another run of Quenvar,
+    // until it is finished.
+    bool mustFinishAtOnce() const override { return inPlace_ != nullptr; }
 
     // The steps of finishReplacing(), for pages finished together: a page rewritten where it
     // stands is finished by finishReplacing() itself; a new file is flushed together with the
@@ -129,7 +131,7 @@ class PosixPageFile final : public PageFile {
     std::string name_;
     FileDescriptor source_;
     FileIdentity read_;
-    mode_t pageMode_ = 0;  // the permissions of the page replaced, none for a page made anew
+    mode_t pageMode_ = 0;  // the permissions of the page replaced
     off_t readOffset_ = 0;
     std::unique_ptr<ReplacementFile> replacement_;
     off_t written_ = 0;
@@ -140,33 +142,28 @@ class PosixPageFile final : public PageFile {
 std::optional<Failure> PosixPageFile::startReplacing() {
     readOffset_ = 0;
     written_ = 0;
-    pageMode_ = 0;
-    const Result<NameHolds> holds = whatNameHolds(folder_.get(), name_, read_);
-    if (!holds) return holds.failure();
-    const bool exists = *holds == NameHolds::fileRead;
-    if (exists) {
-        struct stat info {};
-        if (::fstat(source_.get(), &info) != 0) return lastSystemFailure();
-        // A file with no write bit at all is read-only for everybody, root included.
-        if ((info.st_mode & 0222) == 0) return Failure{FailureReason::readOnly};
-        if (::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
-            0) {
-            return lastSystemFailure();
-        }
-        // Replacing the file would part it from its other names.
-        if (info.st_nlink > 1) return startInPlace();
-        pageMode_ = info.st_mode;
+    if (std::optional<Failure> changed = nameHoldsFileRead(folder_.get(), name_, read_)) {
+        return changed;
     }
+    struct stat info {};
+    if (::fstat(source_.get(), &info) != 0) return lastSystemFailure();
+    // A file with no write bit at all is read-only for everybody, root included.
+    if ((info.st_mode & 0222) == 0) return Failure{FailureReason::readOnly};
+    if (::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        return lastSystemFailure();
+    }
+    // Replacing the file would part it from its other names.
+    if (info.st_nlink > 1) return startInPlace();
+    pageMode_ = info.st_mode;
 
-    Result<std::unique_ptr<ReplacementFile>> created =
-        ReplacementFile::create(folder_.get(), exists ? privateMode : newFileMode);
+    Result<std::unique_ptr<ReplacementFile>> created = ReplacementFile::create(folder_.get());
     if (!created) {
         const bool folderRefuses = created.failure().reason == FailureReason::permissionDenied;
-        if (exists && folderRefuses) return startInPlace();
+        if (folderRefuses) return startInPlace();
         return created.failure();
     }
     replacement_ = std::move(*created);
-    if (exists && !carryOverMetadata(source_.get(), replacement_->descriptor())) {
+    if (!carryOverMetadata(source_.get(), replacement_->descriptor())) {
         // What a new file cannot take over, the file itself still has.
         replacement_.reset();
         return startInPlace();
@@ -177,7 +174,7 @@ std::optional<Failure> PosixPageFile::startReplacing() {
 
 std::optional<Failure> PosixPageFile::startInPlace() {
     Result<std::unique_ptr<InPlaceRewrite>> started =
-        InPlaceRewrite::start(folder_.get(), name_, source_.get(), read_);
+        InPlaceRewrite::start(folder_.get(), name_, source_, read_);
     if (!started) return started.failure();
     inPlace_ = std::move(*started);
     return std::nullopt;

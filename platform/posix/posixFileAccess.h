@@ -6,9 +6,11 @@ namespace quenvar {
 
 // Pages on a POSIX system, rewritten safely: the new content goes to a new file beside the old
 // one, is flushed to disk, takes the old file's owner, permissions and extended attributes, and
-// only then replaces it, provided no other program changed the page meanwhile. Where that cannot
-// be done, the page is rewritten where it stands, with its old content kept aside until the new
-// one is on disk. Several threads may each convert pages of their own at the same time.
+// only then replaces it, in one exchange of names that keeps whatever another program saved there
+// meanwhile. A page that another program changed, moved or removed is left to it. Where a new file
+// cannot take the page's place, the page is rewritten where it stands, with its old content kept
+// aside until the new one is on disk, and other programs kept off it as far as the system allows.
+// Several threads may each convert pages of their own at the same time.
 class PosixFileAccess final : public FileAccess {
   public:
     // Every current Linux desktop writes its text in UTF-8.

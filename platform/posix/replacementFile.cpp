@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "platform/posix/fileIo.h"
+#include "platform/posix/pageLocation.h"
 #include "platform/posix/systemFailure.h"
 
 namespace quenvar::posix {
 namespace {
 
 constexpr std::string_view ownNamePrefix = ".quenvar-";
+constexpr mode_t privateMode = 0600;
 
 // Whether the error of an unnamed file's creation says that the file system makes none.
 bool makesNoUnnamedFiles(int error) {
@@ -32,9 +34,10 @@ const Failure changedMeanwhile{FailureReason::changedMeanwhile};
 
 }  // namespace
 
-Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder, mode_t mode) {
+Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder) {
     std::unique_ptr<ReplacementFile> made(new ReplacementFile(folder));
-    made->file_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    made->file_ =
+        FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, privateMode));
     if (made->file_.isOpen()) {
         if (canBeNamedLater(made->file_.get())) return made;
         made->file_ = FileDescriptor();
@@ -43,7 +46,7 @@ Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder, mod
     }
     const bool created = made->takeOwnName([&](const std::string& name) {
         made->file_ = FileDescriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
         return made->file_.isOpen();
     });
     if (!created) return lastSystemFailure();
@@ -51,7 +54,7 @@ Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(int folder, mod
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (!ownName_.empty()) ::unlinkat(folder_, ownName_.c_str(), 0);
+    if (!ownName_.empty()) removeOwnFile(folder_, ownName_, file_.get());
 }
 
 std::optional<Failure> ReplacementFile::makeDurable() {
@@ -61,43 +64,55 @@ std::optional<Failure> ReplacementFile::makeDurable() {
 
 std::optional<Failure> ReplacementFile::takeName(const std::string& name,
                                                  const FileIdentity& read) {
-    const Result<NameHolds> holds = whatNameHolds(folder_, name, read);
-    if (!holds) return holds.failure();
-    if (*holds == NameHolds::nothing) return takeFreeName(name);
-    // Only a rename puts a file in another's place in one step, and only a name can be renamed.
+    if (std::optional<Failure> changed = nameHoldsFileRead(folder_, name, read)) return changed;
+    // Only a name can be exchanged or renamed.
     if (ownName_.empty() && !takeOwnName([&](const std::string& own) {
             return ::linkat(AT_FDCWD, openFilePath(file_.get()).c_str(), folder_, own.c_str(),
                             AT_SYMLINK_FOLLOW) == 0;
         })) {
         return lastSystemFailure();
     }
+    // From here the name of its own may hold the old page, or a save of another program's, which
+    // no signal may remove.
+    listed_.reset();
+    // The page's name is taken in one step that also keeps what it held, so that another
+    // program's save that came in since the name was looked at is not lost.
+    if (::renameat2(folder_, ownName_.c_str(), folder_, name.c_str(), RENAME_EXCHANGE) == 0) {
+        return keepExchanged(name, read);
+    }
+    if (errno == ENOENT) return changedMeanwhile;
+    if (errno != EINVAL) return lastSystemFailure();
+    // A file system that cannot exchange names: the look above is the last one.
     if (::renameat(folder_, ownName_.c_str(), folder_, name.c_str()) != 0) {
         return lastSystemFailure();
     }
-    dropOwnName();
+    ownName_.clear();
     return std::nullopt;
 }
 
-// Each way fails where another file took the name meanwhile.
-std::optional<Failure> ReplacementFile::takeFreeName(const std::string& name) {
-    if (ownName_.empty()) {
-        if (::linkat(AT_FDCWD, openFilePath(file_.get()).c_str(), folder_, name.c_str(),
-                     AT_SYMLINK_FOLLOW) != 0) {
-            return errno == EEXIST ? changedMeanwhile : lastSystemFailure();
-        }
+std::optional<Failure> ReplacementFile::keepExchanged(const std::string& name,
+                                                      const FileIdentity& read) {
+    struct stat out {};
+    if (::fstatat(folder_, ownName_.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
+        read.sameFileAs(out) && read.unchangedIn(out)) {
+        // The old page goes, as a rename would have removed it.
+        const bool removed = ::unlinkat(folder_, ownName_.c_str(), 0) == 0;
+        ownName_.clear();
+        if (!removed) return lastSystemFailure();
         return std::nullopt;
     }
-    if (::renameat2(folder_, ownName_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL) return errno == EEXIST ? changedMeanwhile : lastSystemFailure();
-        // A file system that cannot rename without replacing: a second name, then the first one
-        // goes.
-        if (::linkat(folder_, ownName_.c_str(), folder_, name.c_str(), 0) != 0) {
-            return errno == EEXIST ? changedMeanwhile : lastSystemFailure();
-        }
-        ::unlinkat(folder_, ownName_.c_str(), 0);
+    // Another program's file came out: it goes back under the page's name, and the new file
+    // goes with this object.
+    if (nameHoldsOpenFile(folder_, name, file_.get()) &&
+        ::renameat2(folder_, ownName_.c_str(), folder_, name.c_str(), RENAME_EXCHANGE) == 0 &&
+        nameHoldsOpenFile(folder_, ownName_, file_.get())) {
+        return changedMeanwhile;
     }
-    dropOwnName();
-    return std::nullopt;
+    // Yet another change came in between: the file under this program's name is not this
+    // program's to remove.
+    Failure aside{FailureReason::othersVersionAside, 0, currentPathOf(folder_) + "/" + ownName_};
+    ownName_.clear();
+    return aside;
 }
 
 bool ReplacementFile::takeOwnName(const std::function<bool(const std::string&)>& make) {
@@ -108,11 +123,6 @@ bool ReplacementFile::takeOwnName(const std::function<bool(const std::string&)>&
         return false;
     });
     return !ownName_.empty();
-}
-
-void ReplacementFile::dropOwnName() {
-    ownName_.clear();
-    listed_.reset();
 }
 
 }  // namespace quenvar::posix

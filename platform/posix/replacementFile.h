@@ -18,12 +18,15 @@ namespace quenvar::posix {
 // is complete and on disk. Where the file system allows, it has no name at all until then, so that
 // nothing of it can stay behind, even when the program is killed or the power fails. Elsewhere it
 // has a name of its own, listed for removal should a signal end the program meanwhile, and removed
-// with this object unless it took the page's name.
+// with this object unless it took the page's name. To take the page's name it exchanges names with
+// the page, and so needs a name of its own for that instant: a program killed then leaves a whole
+// page, new or old, under that name.
 class ReplacementFile {
   public:
-    // Creates it in `folder`, which stays open as long as it lives, with the permissions `mode`
-    // less the user's file creation mask.
-    static Result<std::unique_ptr<ReplacementFile>> create(int folder, mode_t mode);
+    // Creates it in `folder`, which stays open as long as it lives, readable and writable by this
+    // user alone until it takes the page's permissions: it may get another owner and group before
+    // anyone else may read it.
+    static Result<std::unique_ptr<ReplacementFile>> create(int folder);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -32,17 +35,18 @@ class ReplacementFile {
 
     // Flushes the content to disk.
     std::optional<Failure> makeDurable();
-    // Gives it the page's `name`: in place of the file read as `read` while the name still holds
-    // that file unchanged, or where the name holds nothing; never in place of anything else.
+    // Gives it the page's `name`, in place of the file read as `read`, while the name still holds
+    // that file unchanged; never in place of anything else, nor where the name holds nothing.
     std::optional<Failure> takeName(const std::string& name, const FileIdentity& read);
 
   private:
     explicit ReplacementFile(int folder) : folder_(folder) {}
-    std::optional<Failure> takeFreeName(const std::string& name);
     // Gives the file a name of its own, listed for removal before it exists; `make` makes the
     // file under the name it is given.
     bool takeOwnName(const std::function<bool(const std::string&)>& make);
-    void dropOwnName();
+    // After the exchange of names: keeps the page's name where what came out of it is the file
+    // read, else gives that back.
+    std::optional<Failure> keepExchanged(const std::string& name, const FileIdentity& read);
 
     int folder_;
     FileDescriptor file_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/qt/qtText.h"
-#include "window/windowTexts.h"
+#include "platform/qt/startupTexts.h"
 
 namespace quenvar {
 namespace {
@@ -73,10 +73,10 @@ QString whyNoWindow(const QString& fatal) {
         return fatal.section(QLatin1Char('\n'), 0, 0);
     }
     if (someFoundNoDisplay) {
-        return toQString(windowTexts::noDisplay);
+        return toQString(startupTexts::noDisplay);
     }
     if (!lastPlatformMessage.isEmpty()) {
-        return toQString(windowTexts::noWindowSystemPlugin) + lastPlatformMessage;
+        return toQString(startupTexts::noWindowSystemPlugin) + lastPlatformMessage;
     }
     return fatal.section(QLatin1Char('\n'), 0, 0);
 }
@@ -97,7 +97,7 @@ void reportStartupFailure(QtMsgType type, const QMessageLogContext& context,
     // Everything Qt said on the way explains the failure: all of it is shown, then why.
     for (const HeldMessage& earlier : held) passOn(earlier);
     const QByteArray line =
-        (toQString(windowTexts::cannotOpenWindowLine) + whyNoWindow(message)).toLocal8Bit();
+        (toQString(startupTexts::cannotOpenWindowLine) + whyNoWindow(message)).toLocal8Bit();
     std::fprintf(stderr, "%s\n", line.constData());
     std::_Exit(EXIT_FAILURE);
 }

@@ -16,11 +16,13 @@
 // quenvar-convert.exe: the command line arrives in UTF-16 and goes on in UTF-8.
 int wmain(int argc, wchar_t** argv) {
     // Before anything is opened: nothing the command prints may go into a page.
-    if (!quenvar::win32::openStandardHandles()) return 2;
+    if (!quenvar::win32::openStandardHandles()) {
+        return static_cast<int>(quenvar::ExitStatus::failed);
+    }
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(quenvar::narrow(argv[i]));
 
-    static const quenvar::StopRequest stop;
+    static quenvar::StopRequest stop;
     quenvar::win32::takeConsoleControl([](int signal) { stop.requestBySignal(signal); });
     quenvar::Win32FileAccess files;
     const quenvar::Win32FileTree tree;
@@ -35,7 +37,7 @@ int wmain(int argc, wchar_t** argv) {
                                    std::max<unsigned>(1, system.dwNumberOfProcessors),
                                    std::numeric_limits<std::size_t>::max(),
                                    QUENVAR_VERSION};
-    const int status = quenvar::runConvertCommand(words, command);
+    const quenvar::ExitStatus status = quenvar::runConvertCommand(words, command);
     quenvar::win32::runEnded();
-    return status;
+    return static_cast<int>(status);
 }

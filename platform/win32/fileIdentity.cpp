@@ -21,19 +21,29 @@ EntryIdentity FileIdentity::entry() const {
     return {volume, (std::uint64_t{indexHigh} << 32) | indexLow};
 }
 
+bool FileIdentity::sameFileAs(const FileIdentity& other) const {
+    return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+}
+
 bool FileIdentity::operator==(const FileIdentity& other) const {
-    return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow &&
-           sizeHigh == other.sizeHigh && sizeLow == other.sizeLow &&
+    return sameFileAs(other) && sizeHigh == other.sizeHigh && sizeLow == other.sizeLow &&
            CompareFileTime(&written, &other.written) == 0;
 }
 
-std::optional<Failure> stillHolds(const std::wstring& path, const FileIdentity& read) {
-    // A link put in the page's place is looked at itself, not followed.
+std::optional<FileIdentity> identityAt(const std::wstring& path) {
     const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.isOpen()) return lastSystemFailure();
-    const std::optional<FileIdentity> now = FileIdentity::of(file.get());
+    if (!file.isOpen()) return std::nullopt;
+    return FileIdentity::of(file.get());
+}
+
+std::optional<Failure> stillHolds(const std::wstring& path, const FileIdentity& read) {
+    const std::optional<FileIdentity> now = identityAt(path);
+    // A page that is gone is not made again: it is no longer the user's to bring back.
+    if (!now && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        return Failure{FailureReason::changedMeanwhile};
+    }
     if (!now) return lastSystemFailure();
     if (!(*now == read)) return Failure{FailureReason::changedMeanwhile};
     return std::nullopt;

@@ -26,11 +26,16 @@ struct FileIdentity {
     static std::optional<FileIdentity> of(HANDLE file);
     // The file as a walk through folders knows it.
     EntryIdentity entry() const;
+    bool sameFileAs(const FileIdentity& other) const;
     bool operator==(const FileIdentity& other) const;
 };
 
+// The identity of what `path` names, a link itself rather than what it leads to; the last error
+// says why not.
+std::optional<FileIdentity> identityAt(const std::wstring& path);
+
 // Nothing when `path` still names the file read as `read`, unchanged; else why it must not be
-// replaced: another program saved or changed it meanwhile (changedMeanwhile), or it is gone.
+// replaced: another program saved, changed, moved or removed it meanwhile (changedMeanwhile).
 std::optional<Failure> stillHolds(const std::wstring& path, const FileIdentity& read);
 
 }  // namespace quenvar::win32

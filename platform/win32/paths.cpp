@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace quenvar::win32 {
 
 std::wstring fullPath(const std::wstring& path) {
@@ -16,5 +18,13 @@ std::wstring fullPath(const std::wstring& path) {
 }
 
 std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
+
+std::wstring shownPath(const std::wstring& path) {
+    constexpr std::wstring_view local = L"\\\\?\\";
+    constexpr std::wstring_view network = L"\\\\?\\UNC\\";
+    if (path.starts_with(network)) return L"\\\\" + path.substr(network.size());
+    if (path.starts_with(local)) return path.substr(local.size());
+    return path;
+}
 
 }  // namespace quenvar::win32

@@ -11,4 +11,7 @@ std::wstring fullPath(const std::wstring& path);
 // The folder part of a full path.
 std::wstring folderOf(const std::wstring& path);
 
+// A path as a person writes it, without the \\?\ with which Windows may give it back.
+std::wstring shownPath(const std::wstring& path);
+
 }  // namespace quenvar::win32

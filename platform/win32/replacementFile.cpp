@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/paths.h"
 #include "platform/win32/systemFailure.h"
 #include "platform/win32/wideText.h"
 
@@ -65,37 +66,55 @@ std::optional<Failure> ReplacementFile::write(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::optional<Failure> ReplacementFile::moveOnto(const std::wstring& target, bool replacing) {
+std::optional<Failure> ReplacementFile::moveOnto(const std::wstring& target,
+                                                 const FileIdentity& read) {
     if (!FlushFileBuffers(file_.get()) || !setDeletedOnClose(file_.get(), false)) {
         return lastSystemFailure();
     }
+    const std::optional<FileIdentity> own = FileIdentity::of(file_.get());
     closed_ = true;
-    if (!file_.close()) return lastSystemFailure();
-    if (replacing) return replaceExisting(target);
-    if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return lastSystemFailure();
-    }
-    closed_ = false;
-    return std::nullopt;
-}
-
-// The old file goes to a backup name first, so that whichever step of ReplaceFileW fails, one of
-// the two names still holds the old content: it is put back, and the backup removed.
-std::optional<Failure> ReplacementFile::replaceExisting(const std::wstring& target) {
+    if (!file_.close() || !own) return lastSystemFailure();
+    // The old file goes to a backup name first, so that whichever step of ReplaceFileW fails, one
+    // of the two names still holds the old content: it is put back, and the backup removed.
     const std::wstring backup = path_ + L".old";
     if (ReplaceFileW(target.c_str(), path_.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
         closed_ = false;
-        DeleteFileW(backup.c_str());
-        return std::nullopt;
+        return keepReplaced(target, backup, read, *own);
     }
-    const Failure failure = lastSystemFailure();
+    const DWORD error = GetLastError();
+    // The page went after the last look: it is not made again.
+    const Failure failure = error == ERROR_FILE_NOT_FOUND ? Failure{FailureReason::changedMeanwhile}
+                                                          : systemFailure(error);
     if (!exists(backup)) return failure;
     if (exists(target)) {
         DeleteFileW(backup.c_str());
     } else if (!MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return Failure{FailureReason::notRestored, 0, narrow(backup)};
+        return Failure{FailureReason::notRestored, 0, narrow(shownPath(backup))};
     }
     return failure;
+}
+
+// ReplaceFileW cannot replace a file only while it is the one read: what it took out of the
+// page's place is looked at afterwards. Another program's save goes back, and the new file goes;
+// a file this run did not make is never removed.
+std::optional<Failure> ReplacementFile::keepReplaced(const std::wstring& target,
+                                                     const std::wstring& backup,
+                                                     const FileIdentity& read,
+                                                     const FileIdentity& own) {
+    if (!stillHolds(backup, read)) {
+        DeleteFileW(backup.c_str());
+        return std::nullopt;
+    }
+    const auto holdsOwn = [&](const std::wstring& path) {
+        const std::optional<FileIdentity> there = identityAt(path);
+        return there && there->sameFileAs(own);
+    };
+    const bool putBack = holdsOwn(target) &&
+                         MoveFileExW(target.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) &&
+                         MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (holdsOwn(path_)) DeleteFileW(path_.c_str());
+    if (putBack) return Failure{FailureReason::changedMeanwhile};
+    return Failure{FailureReason::othersVersionAside, 0, narrow(shownPath(backup))};
 }
 
 }  // namespace quenvar::win32

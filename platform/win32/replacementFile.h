@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/win32/fileIdentity.h"
 #include "platform/win32/handle.h"
 
 namespace quenvar::win32 {
@@ -25,13 +26,16 @@ class ReplacementFile {
 
     // Appends every byte, or fails.
     std::optional<Failure> write(std::string_view bytes);
-    // Flushes the content to disk and puts the file in the place of `target`: of the file there
-    // when `replacing`, keeping its attributes, security and creation time, else under its name.
-    // On a failure the target is as it was.
-    std::optional<Failure> moveOnto(const std::wstring& target, bool replacing);
+    // Flushes the content to disk and puts the file in the place of `target`, the file read as
+    // `read`, keeping its attributes, security and creation time. What is taken out of that place
+    // must be the file read: another program's save that came in after the last look goes back.
+    // On a failure the target is as it was, unless the failure says where another program's
+    // version stands instead (othersVersionAside).
+    std::optional<Failure> moveOnto(const std::wstring& target, const FileIdentity& read);
 
   private:
-    std::optional<Failure> replaceExisting(const std::wstring& target);
+    std::optional<Failure> keepReplaced(const std::wstring& target, const std::wstring& backup,
+                                        const FileIdentity& read, const FileIdentity& own);
 
     std::wstring path_;
     Handle file_;

@@ -67,8 +67,8 @@ class Win32PageFile final : public PageFile {
         // Reading is over; the old file must be free to go.
         source_.close();
         // Another program's save, or change, since the page was read is kept.
-        std::optional<Failure> failed = targetExists_ ? stillHolds(target_, read_) : std::nullopt;
-        if (!failed) failed = replacement_->moveOnto(target_, targetExists_);
+        std::optional<Failure> failed = stillHolds(target_, read_);
+        if (!failed) failed = replacement_->moveOnto(target_, read_);
         replacement_.reset();
         return failed;
     }
@@ -83,7 +83,6 @@ class Win32PageFile final : public PageFile {
     Handle source_;
     FileIdentity read_;
     std::wstring target_;
-    bool targetExists_ = false;
     std::unique_ptr<ReplacementFile> replacement_;
 };
 
@@ -92,32 +91,31 @@ std::optional<Failure> Win32PageFile::startReplacing() {
     if (!SetFilePointerEx(source_.get(), start, nullptr, FILE_BEGIN)) return lastSystemFailure();
     target_ = finalPath(source_.get(), path_);
     const DWORD attributes = GetFileAttributesW(target_.c_str());
-    targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!targetExists_ && GetLastError() != ERROR_FILE_NOT_FOUND) return lastSystemFailure();
-    if (targetExists_) {
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
-            return Failure{FailureReason::notAFile};
-        }
-        // The attribute holds for every user, also one who could override it.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return Failure{FailureReason::readOnly};
-        // Replacing the file needs the right to write it, and nobody else holding it open
-        // without letting it go.
-        const Handle probe(CreateFileW(target_.c_str(), GENERIC_WRITE | DELETE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!probe.isOpen()) return lastSystemFailure();
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Another program removed or moved the page: it is not made again.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return Failure{FailureReason::changedMeanwhile};
+        return lastSystemFailure();
     }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+        return Failure{FailureReason::notAFile};
+    }
+    // The attribute holds for every user, also one who could override it.
+    if (attributes & FILE_ATTRIBUTE_READONLY) return Failure{FailureReason::readOnly};
+    // Replacing the file needs the right to write it, and nobody else holding it open without
+    // letting it go.
+    const Handle probe(CreateFileW(target_.c_str(), GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    if (!probe.isOpen()) return lastSystemFailure();
 
     replacement_ = std::make_unique<ReplacementFile>(folderOf(target_));
     if (!replacement_->created()) {
         const DWORD error = GetLastError();
         replacement_.reset();
-        if (targetExists_ && error == ERROR_ACCESS_DENIED) {
-            return Failure{FailureReason::cannotRewrite};
-        }
+        if (error == ERROR_ACCESS_DENIED) return Failure{FailureReason::cannotRewrite};
         return systemFailure(error);
     }
-    if (targetExists_ && !carryOverMetadata(target_, replacement_->handle())) {
+    if (!carryOverMetadata(target_, replacement_->handle())) {
         const Failure failure = lastSystemFailure();
         replacement_.reset();
         return failure;

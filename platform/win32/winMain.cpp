@@ -4,6 +4,7 @@
 
 #include "platform/win32/argumentPortion.h"
 #include "platform/win32/resourceIds.h"
+#include "platform/win32/startupTexts.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
 #include "platform/win32/win32MainWindow.h"
@@ -37,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     quenvar::Win32MainWindow window(instance,
                                     quenvar::narrow(quenvar::argumentPortion(GetCommandLineW())));
     if (!window.created()) {
-        const std::wstring text = quenvar::widen(quenvar::windowTexts::cannotOpenWindow);
+        const std::wstring text = quenvar::widen(quenvar::startupTexts::cannotOpenWindow);
         const std::wstring title = quenvar::widen(quenvar::windowTexts::programTitle);
         MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
         return EXIT_FAILURE;

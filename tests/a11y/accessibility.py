@@ -10,6 +10,10 @@ import pyatspi
 failures = []
 passes = []
 
+# The longest a check waits for a state it expects: far longer than a busy machine takes, so that
+# only a state that never comes fails it, and short enough that a test fails in minutes.
+WAIT_LIMIT = 20
+
 
 def check(description, condition):
     if condition:
@@ -19,9 +23,9 @@ def check(description, condition):
         print("FAILED: " + description, file=sys.stderr)
 
 
-def wait_for(find, seconds=10):
-    """The first true value find() returns within the time given, or None."""
-    deadline = time.monotonic() + seconds
+def wait_for(find):
+    """The first true value find() returns within the wait limit, or None."""
+    deadline = time.monotonic() + WAIT_LIMIT
     while time.monotonic() < deadline:
         found = find()
         if found:
@@ -74,9 +78,9 @@ def named(parent, role, name):
     return pyatspi.findDescendant(parent, lambda e: e.getRole() == role and e.name == name)
 
 
-def ends_within(program, seconds):
-    """The status of the program once it ends within the time given, or None."""
+def status_once_ended(program):
+    """The status of the program once it has ended, within the wait limit, or None."""
     try:
-        return program.wait(timeout=seconds)
+        return program.wait(timeout=WAIT_LIMIT)
     except subprocess.TimeoutExpired:
         return None

@@ -9,4 +9,6 @@ trap session_end EXIT
 
 session_start 1024x768 || exit 1
 session_start_accessibility || exit 1
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "$(dirname "$0")/screenReader.py" "$quenvar"
+# No bytecode is left beside the scripts.
+PYTHONDONTWRITEBYTECODE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    /usr/bin/python3 "$(dirname "$0")/screenReader.py" "$quenvar"

@@ -11,8 +11,8 @@ import tempfile
 
 import pyatspi
 
-from accessibility import (actions, application_of, check, describe, ends_within, failures, named,
-                           press, wait_for, windows)
+from accessibility import (actions, application_of, check, describe, failures, named, press,
+                           status_once_ended, wait_for, windows)
 
 
 def main():
@@ -70,14 +70,14 @@ def run_checks(program):
                                if d.name == "Open"])
     check("pressing Open shows the open dialog", dialog is not None)
     if dialog is not None:
-        press(named(dialog[0], pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        press(wait_for(lambda: named(dialog[0], pyatspi.ROLE_PUSH_BUTTON, "Cancel")))
         check("Cancel closes the open dialog",
               wait_for(lambda: not windows(application, pyatspi.ROLE_DIALOG)))
         check("a cancelled dialog leaves the title as it was", frame.name == "page.htm")
 
     # Quit: the program ends.
     press(by_name["Quit"])
-    check("pressing Quit ends the program normally", ends_within(program, 5) == 0)
+    check("pressing Quit ends the program normally", status_once_ended(program) == 0)
 
 
 if __name__ == "__main__":

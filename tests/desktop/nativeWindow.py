@@ -15,8 +15,8 @@ import tempfile
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
-from accessibility import (application_of, check, describe, ends_within, failures, named, passes,
-                           press, wait_for, windows)
+from accessibility import (application_of, check, describe, failures, named, passes, press,
+                           status_once_ended, wait_for, windows)
 
 
 def main():
@@ -66,12 +66,12 @@ def run_checks(program, page):
     print(describe(box[0]))
     with open(page, "rb") as file:
         check("the page is converted", file.read() == b"caf&eacute;\n\r\n")
-    press(named(box[0], pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    press(wait_for(lambda: named(box[0], pyatspi.ROLE_PUSH_BUTTON, "OK")))
     check("OK closes the message",
           wait_for(lambda: not [w for w in application if w.name == "Quenvar" and w != frame]))
 
     press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "Quit"))
-    check("the quit picture ends the program normally", ends_within(program, 5) == 0)
+    check("the quit picture ends the program normally", status_once_ended(program) == 0)
 
 
 if __name__ == "__main__":

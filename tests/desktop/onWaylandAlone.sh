@@ -14,4 +14,6 @@ if [ -z "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
     exit 1
 fi
 session_start_accessibility_bus || exit 1
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "$(dirname "$0")/nativeWindow.py" "$quenvar"
+# No bytecode is left beside the scripts.
+PYTHONDONTWRITEBYTECODE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    /usr/bin/python3 "$(dirname "$0")/nativeWindow.py" "$quenvar"

@@ -34,12 +34,12 @@ check "the window is centred by its frame" frame_is_centred "$main"
 press "$main" alt+u
 done_box=$(window_titled "Quenvar" "$pid")
 check "Alt+U converts the page and the message appears" [ -n "$done_box" ]
-check "the message stands over the window" stands_over "$done_box" "$main"
+check "the message stands over the window" eventually stands_over "$done_box" "$main"
 press "$done_box" Return
 check "OK closes the message" is_gone "$done_box"
 check "the page is converted" bytes_are "$page" 'caf&eacute;\n\r\n'
 press "$main" ctrl+q
-check "Ctrl+Q ends the program" ends_within_5s "$pid"
+check "Ctrl+Q ends the program" ends_well "$pid"
 sed 's/^/quenvar said: /' "$work/said"
 
 checks_end "desktop, mutter with Xwayland"

@@ -17,11 +17,6 @@ trap cleanup EXIT
 
 session_start 1280x1024 || exit 1
 
-runs_after_1s() {  # runs_after_1s PID: true when the program still runs a second later
-    sleep 1
-    kill -0 "$1" 2>/dev/null
-}
-
 start() {  # start ARGUMENTS...: runs quenvar and sets $pid
     "$quenvar" "$@" >/dev/null 2>&1 &
     pid=$!
@@ -31,7 +26,7 @@ start() {  # start ARGUMENTS...: runs quenvar and sets $pid
 # Closes the window by its close box, as the window manager does, and waits for the program.
 close_and_wait() {
     wmctrl -i -c "$1"
-    ends_within_5s "$2"
+    ends_well "$2"
 }
 
 # A page in Windows-1252, named in two words: the arguments are joined with one space.
@@ -137,26 +132,40 @@ press "$error_box" Escape
 check "a read-only page is not changed" bytes_are "$locked" '\xe9t\xe9'
 close_and_wait "$main" "$pid"
 
-# Without a file the conversion buttons do nothing.
+# Without a file the conversion buttons do nothing. The open dialog that Ctrl+O shows next tells
+# that Alt+U has been taken, and that no message was up: it would have kept the keys.
 start
 main=$(window_titled "Quenvar" "$pid")
 check "without a file the title is Quenvar" [ -n "$main" ]
 press "$main" alt+u
+press "$main" ctrl+o
+dialog=$(window_titled "Open" "$pid")
+check "without a file Ctrl+O after Alt+U shows the open dialog" [ -n "$dialog" ]
 check "without a file Alt+U shows nothing" has_no_window "IO Error" "$pid"
+press "$dialog" Escape
+is_gone "$dialog"
 check "the program ends by its close box without a file" close_and_wait "$main" "$pid"
 
 # The open picture: dragging off it runs nothing; a click opens the dialog, where a path typed
-# into the file name field becomes the current file.
+# into the file name field becomes the current file. The message that Alt+U shows next tells that
+# the release has been taken, and that no dialog was up: it would have kept the keys.
+first="$work/first.htm"
 chosen="$work/chosen.htm"
+printf 'caf\xe9' >"$first"
 printf 'na\xefve' >"$chosen"
-start
-main=$(window_titled "Quenvar" "$pid")
+start "$first"
+main=$(window_titled "first.htm" "$pid")
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 point_into "$main" 18 18
 xdotool mousedown 1
 point_into "$main" 120 50
 xdotool mouseup 1
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+check "Alt+U after a release off the open picture converts" [ -n "$done_box" ]
 check "releasing off the open picture opens no dialog" has_no_window "Open" "$pid"
+press "$done_box" Return
+is_gone "$done_box"
 point_into "$main" 18 18
 xdotool click 1
 dialog=$(window_titled "Open" "$pid")
@@ -171,7 +180,7 @@ check "the chosen file is converted" bytes_are "$chosen" 'na&iuml;ve\r\n'
 # The quit picture ends the program.
 point_into "$main" 42 18
 xdotool click 1
-check "a click on the quit picture ends the program" ends_within_5s "$pid"
+check "a click on the quit picture ends the program" ends_well "$pid"
 
 # The keyboard alone: Ctrl+O and Ctrl+Q, before any file is chosen and whatever has focus, and
 # not while a conversion's message is on screen.
@@ -184,7 +193,7 @@ press "$dialog" Escape
 check "Escape closes the open dialog" is_gone "$dialog"
 check "a cancelled dialog leaves the title as it was" title_is "$main" "Quenvar"
 press "$main" ctrl+q
-check "Ctrl+Q ends the program" ends_within_5s "$pid"
+check "Ctrl+Q ends the program" ends_well "$pid"
 
 keyed="$work/keyed.htm"
 printf '\xe0' >"$keyed"
@@ -192,12 +201,13 @@ start "$keyed"
 main=$(window_titled "keyed.htm" "$pid")
 press "$main" alt+u
 done_box=$(window_titled "Quenvar" "$pid")
+# The message that Return then closes tells that the keys before it have been taken.
 press "$done_box" ctrl+o
-check "Ctrl+O does nothing while a conversion's message is up" has_no_window "Open" "$pid"
 press "$done_box" ctrl+q
-check "Ctrl+Q does nothing while a conversion's message is up" runs_after_1s "$pid"
 press "$done_box" Return
-is_gone "$done_box"
+check "Return closes the message after Ctrl+O and Ctrl+Q" is_gone "$done_box"
+check "Ctrl+O does nothing while a conversion's message is up" has_no_window "Open" "$pid"
+check "Ctrl+Q does nothing while a conversion's message is up" is_shown "$main"
 press "$main" Tab  # gives a conversion button the focus
 press "$main" ctrl+o
 dialog=$(window_titled "Open" "$pid")
@@ -205,7 +215,7 @@ check "Ctrl+O shows the open dialog while a button has the focus" [ -n "$dialog"
 press "$dialog" Escape
 is_gone "$dialog"
 press "$main" ctrl+q
-check "Ctrl+Q ends the program while a button has the focus" ends_within_5s "$pid"
+check "Ctrl+Q ends the program while a button has the focus" ends_well "$pid"
 
 # The signals that ask a program to end end it at once while it waits for the user, also while a
 # conversion's message is up, without waiting for that to be answered.
@@ -215,7 +225,7 @@ for signal in TERM INT HUP; do
     start "$signalled"
     main=$(window_titled "signalled.htm" "$pid")
     kill -"$signal" "$pid"
-    check "SIG$signal ends the program while it waits" ended_by_within_5s "$signal" "$pid"
+    check "SIG$signal ends the program while it waits" ended_by "$signal" "$pid"
 done
 start "$signalled"
 main=$(window_titled "signalled.htm" "$pid")
@@ -223,7 +233,7 @@ press "$main" alt+u
 done_box=$(window_titled "Quenvar" "$pid")
 kill -TERM "$pid"
 check "SIGTERM ends the program while a conversion's message is up" \
-    ended_by_within_5s TERM "$pid"
+    ended_by TERM "$pid"
 check "the page was whole before it ended" bytes_are "$signalled" 'caf&eacute;\r\n'
 
 # A page dragged onto the window becomes the current file, and converts.

@@ -9,18 +9,23 @@ resources=${2:?usage: scales.sh path/to/quenvar path/to/resources}
 source "$(dirname "$0")/../desktopSession.sh"
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../pictureFaces.sh"
-trap session_end EXIT
+said=$(mktemp)
+trap 'session_end; rm -f "$said"' EXIT
 session_start 1280x1024 || exit 1
 
 # The scale, the suffix of the faces drawn for it, and where the layout puts the two pictures
 # there: 8 and 32 logical pixels from the left, 8 from the top.
 while read -r scale suffix open_x quit_x top; do
-    QT_SCALE_FACTOR=$scale "$quenvar" >/dev/null 2>&1 &
+    QT_SCALE_FACTOR=$scale "$quenvar" >/dev/null 2>"$said" &
     pid=$!
     session_track "$pid"
     main=$(window_titled Quenvar "$pid")
     check "at ${scale}x the window opens" [ -n "$main" ]
-    check_faces "$main" "$resources" "$suffix" "$open_x" "$quit_x" "$top"
+    if [ -n "$main" ]; then
+        check_faces "$main" "$resources" "$suffix" "$open_x" "$quit_x" "$top"
+    else
+        sed 's/^/  quenvar said: /' "$said" >&2
+    fi
     kill "$pid"
     wait "$pid" 2>/dev/null
 done <<'SCALES'

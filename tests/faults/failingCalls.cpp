@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <cstdlib>
+#include <map>
+#include <new>
 #include <string_view>
 
 namespace quenvar::testing {
@@ -20,10 +25,11 @@ int writesSoFar = 0;
 constexpr std::size_t fewBytes = 3;
 constexpr std::size_t pageBytesBeforeFailing = 4096;
 struct stat armedPage {};
-bool unnamedRefused = false;
-bool fileSystemFlushFails = false;
-std::optional<CallMoment> actionMoment;
-std::function<void()> action;
+// Read by operator new, which any thread may call.
+std::array<std::atomic<bool>, 5> refusals{};
+
+bool refuses(Refused what) { return refusals[static_cast<std::size_t>(what)]; }
+std::map<CallMoment, std::function<void()>> actions;
 
 // The C library's own function of that name.
 template <typename Function>
@@ -42,10 +48,12 @@ bool isArmedPage(int descriptor) {
            info.st_ino == armedPage.st_ino;
 }
 
-// Runs the armed action if `moment` is its moment, once.
+// Runs the action armed for `moment`, once.
 void reach(CallMoment moment) {
-    if (actionMoment != moment) return;
-    actionMoment.reset();
+    const auto armedAction = actions.find(moment);
+    if (armedAction == actions.end()) return;
+    const std::function<void()> action = std::move(armedAction->second);
+    actions.erase(armedAction);
     action();
 }
 
@@ -63,26 +71,24 @@ ArmedFailure::ArmedFailure(FailingCall call, const std::string& page) {
 
 ArmedFailure::~ArmedFailure() { armed = FailingCall::none; }
 
-UnnamedFilesRefused::UnnamedFilesRefused() { unnamedRefused = true; }
-
-UnnamedFilesRefused::~UnnamedFilesRefused() { unnamedRefused = false; }
-
-FileSystemFlushFails::FileSystemFlushFails() { fileSystemFlushFails = true; }
-
-FileSystemFlushFails::~FileSystemFlushFails() { fileSystemFlushFails = false; }
-
-ActionAtCall::ActionAtCall(CallMoment moment, std::function<void()> what) {
-    actionMoment = moment;
-    action = std::move(what);
+SystemRefuses::SystemRefuses(Refused what) : refused_(what) {
+    refusals[static_cast<std::size_t>(what)] = true;
 }
 
-ActionAtCall::~ActionAtCall() { actionMoment.reset(); }
+SystemRefuses::~SystemRefuses() { refusals[static_cast<std::size_t>(refused_)] = false; }
+
+ActionAtCall::ActionAtCall(CallMoment moment, std::function<void()> action) : moment_(moment) {
+    actions[moment] = std::move(action);
+}
+
+ActionAtCall::~ActionAtCall() { actions.erase(moment_); }
 
 }  // namespace quenvar::testing
 
 using quenvar::testing::armed;
 using quenvar::testing::CallMoment;
 using quenvar::testing::FailingCall;
+using quenvar::testing::Refused;
 
 extern "C" int fsync(int descriptor) {
     static const auto real = quenvar::testing::next<int (*)(int)>("fsync");
@@ -97,7 +103,7 @@ extern "C" int fsync(int descriptor) {
 
 extern "C" int syncfs(int descriptor) noexcept {
     static const auto real = quenvar::testing::next<int (*)(int)>("syncfs");
-    if (quenvar::testing::fileSystemFlushFails) {
+    if (quenvar::testing::refuses(Refused::fileSystemFlush)) {
         errno = EIO;
         return -1;
     }
@@ -123,7 +129,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if ((flags & O_TMPFILE) == O_TMPFILE && quenvar::testing::unnamedRefused) {
+    if ((flags & O_TMPFILE) == O_TMPFILE && quenvar::testing::refuses(Refused::unnamedFiles)) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -149,9 +155,51 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
                          unsigned flags) noexcept {
     static const auto real =
         quenvar::testing::next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-    if (!quenvar::testing::isOwnName(to)) quenvar::testing::reach(CallMoment::namingPage);
-    return real(fromFolder, from, toFolder, to, flags);
+    if (armed == FailingCall::rename) {
+        errno = EIO;
+        return -1;
+    }
+    const bool exchange = (flags & RENAME_EXCHANGE) != 0;
+    if (exchange && quenvar::testing::refuses(Refused::exchangeOfNames)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const bool page = !quenvar::testing::isOwnName(to);
+    if (page) quenvar::testing::reach(CallMoment::namingPage);
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (page && exchange && result == 0) quenvar::testing::reach(CallMoment::nameExchanged);
+    return result;
 }
+
+extern "C" int fcntl(int descriptor, int command, ...) {
+    static const auto real = quenvar::testing::next<int (*)(int, int, ...)>("fcntl");
+    va_list arguments;
+    va_start(arguments, command);
+    // Every command of the rewrite takes an integer or a pointer, or nothing.
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    if (command == F_SETLEASE && quenvar::testing::refuses(Refused::leases) &&
+        static_cast<int>(reinterpret_cast<std::intptr_t>(argument)) != F_UNLCK) {
+        errno = EINVAL;
+        return -1;
+    }
+    return real(descriptor, command, argument);
+}
+
+void* operator new(std::size_t size) {
+    if (quenvar::testing::refuses(Refused::memory)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+// What this operator new takes from malloc, free gives back.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
                       int flags) noexcept {

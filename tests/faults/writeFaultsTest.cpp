@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -5,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 #include "asNobody.h"
 #include "conversion/fileJob.h"
+#include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"
@@ -33,10 +37,10 @@ using testing::ArmedFailure;
 using testing::CallMoment;
 using testing::FailingCall;
 using testing::FakeWindowServices;
-using testing::FileSystemFlushFails;
 using testing::readBytes;
+using testing::Refused;
+using testing::SystemRefuses;
 using testing::TemporaryFolder;
-using testing::UnnamedFilesRefused;
 using Names = std::set<std::string>;
 
 constexpr std::string_view page = "caf\xE9 cr\xE8me";
@@ -70,6 +74,7 @@ class InterruptedPage final : public PageFile {
         return real_->finishReplacing();
     }
     std::optional<Failure> abandonReplacing() override { return real_->abandonReplacing(); }
+    bool mustFinishAtOnce() const override { return real_->mustFinishAtOnce(); }
 
   private:
     // Acts once, at its step.
@@ -117,7 +122,7 @@ Outcome convertWith(const std::string& path, FailingCall failing,
     InterruptedFileAccess files(std::move(betweenPhases));
     {
         const ArmedFailure armed(failing);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);
@@ -157,6 +162,9 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
         }).detach();
         FakeWindowServices ui;
         convert(ui);
+        // Other programs that the conversion met end first.
+        while (::wait(nullptr) > 0) {
+        }
         std::string said;
         for (const testing::ShownMessage& shown : ui.messages) {
             said += shown.text + '\0' + shown.reason + '\0';
@@ -188,13 +196,49 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
     return run;
 }
 
-// The ways a page is written: by a new file that has no name until it takes the page's, by a
-// new file of a name of its own where the file system makes no unnamed files, or where the page
-// stands, when it has a second name.
-enum class Way { unnamedFile, namedFile, inPlace };
+// The ways a page is written: by a new file that has no name until it takes the page's, by a new
+// file of a name of its own where the file system makes no unnamed files, by a new file where the
+// file system cannot exchange names, or where the page stands, when it has a second name: under a
+// lease where the system grants one (to root here), else under a watch alone, as on a network file
+// system.
+enum class Way { unnamedFile, namedFile, noExchange, inPlaceLeased, inPlaceWatched };
 constexpr std::array<Way, 2> newFile = {Way::unnamedFile, Way::namedFile};
-constexpr std::array<Way, 3> everyWay = {Way::unnamedFile, Way::namedFile, Way::inPlace};
-constexpr std::array<Way, 1> inPlace = {Way::inPlace};
+constexpr std::array<Way, 3> anyNewFile = {Way::unnamedFile, Way::namedFile, Way::noExchange};
+constexpr std::array<Way, 4> everyWay = {Way::unnamedFile, Way::namedFile, Way::inPlaceLeased,
+                                         Way::inPlaceWatched};
+constexpr std::array<Way, 5> reallyEveryWay = {Way::unnamedFile, Way::namedFile, Way::noExchange,
+                                               Way::inPlaceLeased, Way::inPlaceWatched};
+constexpr std::array<Way, 2> inPlace = {Way::inPlaceLeased, Way::inPlaceWatched};
+constexpr std::array<Way, 1> leased = {Way::inPlaceLeased};
+constexpr std::array<Way, 1> watched = {Way::inPlaceWatched};
+
+bool writesInPlace(Way way) { return way == Way::inPlaceLeased || way == Way::inPlaceWatched; }
+
+std::string nameOf(Way way) {
+    switch (way) {
+        case Way::unnamedFile:
+            return "unnamed new file";
+        case Way::namedFile:
+            return "named new file";
+        case Way::noExchange:
+            return "new file, no exchange of names";
+        case Way::inPlaceLeased:
+            return "in place, leased";
+        case Way::inPlaceWatched:
+            return "in place, watched";
+    }
+    return {};
+}
+
+// The file system as `way` needs it, for as long as it lives.
+struct FileSystemFor {
+    explicit FileSystemFor(Way way) {
+        if (way == Way::namedFile) refusal.emplace(Refused::unnamedFiles);
+        if (way == Way::noExchange) refusal.emplace(Refused::exchangeOfNames);
+        if (way == Way::inPlaceWatched) refusal.emplace(Refused::leases);
+    }
+    std::optional<SystemRefuses> refusal;
+};
 
 // A page in a folder of its own, and another file of the user's beside that folder.
 struct Scene {
@@ -202,18 +246,61 @@ struct Scene {
     std::string folder = base.file("site");
     std::string page() const { return folder + "/page.htm"; }
     std::string otherName() const { return folder + "/other.htm"; }
+    std::string movedName() const { return folder + "/moved.htm"; }
     std::string usersFile() const { return base.file("private.txt"); }
+    // What another program saw of the page, where it says.
+    std::string seenByAnother() const { return base.file("seen by another program"); }
 };
 
 constexpr std::string_view usersText = "the user's own file\n";
 constexpr std::string_view othersSavedText = "another program's save\n";
+constexpr std::string_view othersSecondSaveText = "another program's second save\n";
 constexpr std::string_view othersAddedText = "<p>added by another program</p>\n";
 
 // What one of the page's names holds afterwards.
-enum class Holds { oldPage, convertedPage, othersSave, othersAddition, folder, linkToUsersFile };
+enum class Holds {
+    nothing,
+    oldPage,
+    convertedPage,
+    // The new content as far as it was written when another program came: all but the line end
+    firstWrite,
+    othersSave,
+    othersSecondSave,
+    othersAddition,              // the old page, then what another program added
+    othersAdditionToFirstWrite,  // the first write, then what another program added
+    folder,
+    linkToUsersFile,
+};
+
+std::string contentOf(Holds holds) {
+    const std::string old = largePage();
+    const std::string rewritten = convertText(old, toReferences, TextEncoding::windows1252);
+    switch (holds) {
+        case Holds::oldPage:
+            return old;
+        case Holds::convertedPage:
+            return rewritten + "\r\n";
+        case Holds::firstWrite:
+            return rewritten;
+        case Holds::othersSave:
+            return std::string(othersSavedText);
+        case Holds::othersSecondSave:
+            return std::string(othersSecondSaveText);
+        case Holds::othersAddition:
+            return old + std::string(othersAddedText);
+        case Holds::othersAdditionToFirstWrite:
+            return rewritten + std::string(othersAddedText);
+        default:
+            return {};
+    }
+}
 
 void expectHolds(const Scene& scene, const std::string& name, Holds holds) {
     SCOPED_TRACE(name);
+    if (holds == Holds::nothing) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(name)));
+        return;
+    }
     if (holds == Holds::folder) {
         EXPECT_TRUE(std::filesystem::is_directory(name));
         return;
@@ -223,21 +310,14 @@ void expectHolds(const Scene& scene, const std::string& name, Holds holds) {
         EXPECT_EQ(std::filesystem::read_symlink(name), scene.usersFile());
         return;
     }
-    const std::string old = largePage();
-    const std::string expected =
-        holds == Holds::oldPage      ? old
-        : holds == Holds::othersSave ? std::string(othersSavedText)
-        : holds == Holds::othersAddition
-            ? old + std::string(othersAddedText)
-            : convertText(old, toReferences, TextEncoding::windows1252) + "\r\n";
     // Compared whole, but only the start of a difference is worth showing.
     const std::string held = readBytes(name);
-    EXPECT_TRUE(held == expected) << held.substr(0, 60);
+    EXPECT_TRUE(held == contentOf(holds)) << held.size() << " bytes: " << held.substr(0, 60);
 }
 
-void saveAsAnotherProgram(const std::string& path) {
+void saveAsAnotherProgram(const std::string& path, std::string_view text = othersSavedText) {
     const std::string saved = path + ".saving";
-    std::ofstream(saved, std::ios::binary) << othersSavedText;
+    std::ofstream(saved, std::ios::binary) << text;
     std::filesystem::rename(saved, path);
 }
 
@@ -253,43 +333,187 @@ void moveFolder(Scene& scene) {
     std::filesystem::rename(scene.folder, scene.base.file(movedFolder));
 }
 
+// Another program, in a process of its own: it does `work`, which calls `ready` once it got as far
+// as this program must wait for; it may go on after, as a program that waits for the page does
+// once the page is let go. The process that converts waits for it to end before it reports.
+void anotherProgram(const std::function<void(const std::function<void()>& ready)>& work) {
+    std::array<int, 2> told{};
+    ASSERT_EQ(::pipe(told.data()), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(told[0]);
+        bool toldAlready = false;
+        work([&] {
+            if (!std::exchange(toldAlready, true)) (void)!::write(told[1], "r", 1);
+        });
+        std::_Exit(0);
+    }
+    ::close(told[1]);
+    char ready = 0;
+    (void)!::read(told[0], &ready, 1);
+    ::close(told[0]);
+}
+
+// Opens the page as another program does, with `flags`. Where a lease holds it back, the program
+// says so, which breaks the lease, then waits for the page.
+int openAsAnotherProgram(const std::string& path, int flags, const std::function<void()>& ready) {
+    const int opened = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (opened >= 0 || errno != EWOULDBLOCK) return opened;
+    ready();
+    return ::open(path.c_str(), flags | O_CLOEXEC);
+}
+
+// Another program writes `text` into the page, opened with `flags`.
+std::function<void(Scene&)> anotherProgramWrites(int flags, std::string_view text) {
+    return [flags, text](Scene& scene) {
+        anotherProgram([&](const std::function<void()>& ready) {
+            const int opened = openAsAnotherProgram(scene.page(), flags, ready);
+            (void)!::write(opened, text.data(), text.size());
+            ::close(opened);
+            ready();
+        });
+    };
+}
+
+// Another program reads the page whole and notes what it read.
+void anotherProgramReads(Scene& scene) {
+    anotherProgram([&](const std::function<void()>& ready) {
+        const int opened = openAsAnotherProgram(scene.page(), O_RDONLY, ready);
+        std::string seen;
+        std::array<char, 4096> piece;
+        for (ssize_t count; (count = ::read(opened, piece.data(), piece.size())) > 0;) {
+            seen.append(piece.data(), static_cast<std::size_t>(count));
+        }
+        ::close(opened);
+        const int note =
+            ::open(scene.seenByAnother().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        (void)!::write(note, seen.data(), seen.size());
+        ::close(note);
+        ready();
+    });
+}
+
+// Another run of Quenvar converts the page, and notes why it failed.
+void anotherRunConverts(Scene& scene) {
+    anotherProgram([&](const std::function<void()>& ready) {
+        PosixFileAccess files;
+        // Back to letters, so that the page it reads, converted as far as this run got, changes.
+        const PageOutcome outcome =
+            convertPage({toLetters, Rewriting::onlyChanges}, scene.page(), files);
+        std::ofstream(scene.seenByAnother())
+            << (outcome.failure ? reasonText(outcome.failure->failure) : "no failure");
+        ready();
+    });
+}
+
+// Checks what the conversion of the page `path` of the scene showed and left: its one message,
+// which ends with the path of the one file left aside (.quenvar-…) where `aside` says what that
+// holds, and the names in the page's folder besides that file.
+void expectConversion(const Scene& scene, const std::string& path, const ProgramRun& run,
+                      std::string_view reason, Holds aside, const Names& names) {
+    Names namesAfter = TemporaryFolder::namesIn(scene.folder);
+    std::string asidePath;
+    if (aside != Holds::nothing) {
+        const auto kept =
+            std::find_if(namesAfter.begin(), namesAfter.end(),
+                         [](const std::string& name) { return name.starts_with(".quenvar-"); });
+        ASSERT_NE(kept, namesAfter.end());
+        expectHolds(scene, scene.folder + "/" + *kept, aside);
+        asidePath = scene.folder + "/" + *kept + ".";
+        namesAfter.erase(kept);
+    }
+    const std::string text =
+        reason.empty() ? "Operation on " + path + " complete." : "Error while writing " + path;
+    EXPECT_EQ(run.messages, (Messages{{text, std::string(reason) + asidePath}}));
+    EXPECT_EQ(namesAfter, names);
+}
+
+// What a test does to the scene, as another program or the system would.
+using SceneAction = std::function<void(Scene&)>;
+// An action at a moment inside a system call of the rewrite.
+using CallAction = std::pair<CallMoment, SceneAction>;
+const std::vector<CallAction> noCalls;
+
+std::vector<CallAction> at(CallMoment moment, SceneAction action) {
+    return {{moment, std::move(action)}};
+}
+
+std::vector<CallAction> at(CallMoment first, SceneAction firstAction, CallMoment second,
+                           SceneAction secondAction) {
+    return {{first, std::move(firstAction)}, {second, std::move(secondAction)}};
+}
+
 TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
     struct Fault {
         const char* name;
         std::span<const Way> ways;
         FailingCall failing;
         Step step;
-        std::function<void(Scene&)> action;
-        std::string_view reason;  // empty when the conversion succeeds
-        Holds page;               // what the page's name holds afterwards
-        Holds otherName;          // the same for its second name, where it has one
-        int endedBy = 0;          // the signal that ends the program after the conversion
-        // Another action, at a moment inside a system call of the rewrite.
-        std::optional<CallMoment> callMoment = {};
-        std::function<void(Scene&)> callAction = {};
+        SceneAction action;
+        // Empty when the conversion succeeds. Where a file is left aside, it ends with the path
+        // of that file.
+        std::string_view reason;
+        Holds page;       // what the page's name holds afterwards
+        Holds otherName;  // the same for its second name, where it has one
+        int endedBy = 0;  // the signal that ends the program after the conversion
+        // Other actions, at moments inside system calls of the rewrite.
+        std::vector<CallAction> calls = noCalls;
+        // What the name the page was moved to holds, where another program moved it.
+        Holds moved = Holds::nothing;
+        // What the one file left aside (.quenvar-…) holds, where one is.
+        Holds aside = Holds::nothing;
+        // What another program noted, where it notes anything.
+        std::string seenByAnother = {};
     };
     constexpr std::string_view ioError = "An input/output error occurred.";
     constexpr std::string_view changed =
         "The file was changed by another program while it was converted.";
+    constexpr std::string_view left =
+        "Another program opened or wrote the file while it was rewritten where it stands, so "
+        "writing stopped there; its old content is kept in ";
+    constexpr std::string_view othersVersion =
+        "The file was changed by another program while it was converted; that program's version "
+        "of it is now named ";
+    const std::string locked =
+        "Another run of Quenvar is rewriting the file, or another program holds it.";
     const auto noAction = [](Scene&) {};
     const auto removePage = [](Scene& scene) { std::filesystem::remove(scene.page()); };
+    const auto movePage = [](Scene& scene) {
+        std::filesystem::rename(scene.page(), scene.movedName());
+    };
     const auto endBy = [](int signal) { return [signal](Scene&) { ::kill(::getpid(), signal); }; };
+    const auto save = [](std::string_view text) {
+        return [text](Scene& scene) { saveAsAnotherProgram(scene.page(), text); };
+    };
+    const auto appends = anotherProgramWrites(O_WRONLY | O_APPEND, othersAddedText);
+    const auto savesInPlace = anotherProgramWrites(O_WRONLY | O_TRUNC, othersSavedText);
     const Fault faults[] = {
         {"a flush fails", everyWay, FailingCall::fileSync, Step::afterReading, noAction, ioError,
          Holds::oldPage, Holds::oldPage},
-        {"renaming the new file fails", newFile, FailingCall::rename, Step::afterReading, noAction,
-         ioError, Holds::oldPage, Holds::oldPage},
+        {"renaming the new file fails", anyNewFile, FailingCall::rename, Step::afterReading,
+         noAction, ioError, Holds::oldPage, Holds::oldPage},
         {"writing fails part way", everyWay, FailingCall::writePartWay, Step::afterReading,
          noAction, "The disk is full.", Holds::oldPage, Holds::oldPage},
-        {"every write is short", everyWay, FailingCall::shortWrites, Step::afterReading, noAction,
-         "", Holds::convertedPage, Holds::convertedPage},
+        {"every write is short", reallyEveryWay, FailingCall::shortWrites, Step::afterReading,
+         noAction, "", Holds::convertedPage, Holds::convertedPage},
         // The new page is in place, but that it will stay there is not known.
         {"the folder's flush fails", newFile, FailingCall::folderSync, Step::afterReading, noAction,
          ioError, Holds::convertedPage, Holds::convertedPage},
         {"a write into the page fails", inPlace, FailingCall::pageWriteFailsOnce,
          Step::afterReading, noAction, ioError, Holds::oldPage, Holds::oldPage},
-        {"the page is removed", newFile, FailingCall::none, Step::afterReading, removePage, "",
-         Holds::convertedPage, Holds::convertedPage},
+        // A page that another program removed or moved is not the user's any more: it is not
+        // made again.
+        {"the page is removed before it is written", everyWay, FailingCall::none,
+         Step::afterReading, removePage, changed, Holds::nothing, Holds::oldPage},
+        {"the page is removed while it is written", reallyEveryWay, FailingCall::none,
+         Step::beforeFinishing, removePage, changed, Holds::nothing, Holds::oldPage},
+        {"the page is moved while it is written", reallyEveryWay, FailingCall::none,
+         Step::beforeFinishing, movePage, changed, Holds::nothing, Holds::oldPage, 0, noCalls,
+         Holds::oldPage},
+        {"the page is removed as the new one takes its name", newFile, FailingCall::none,
+         Step::afterReading, noAction, changed, Holds::nothing, Holds::nothing, 0,
+         at(CallMoment::namingPage, removePage)},
         {"the page is replaced by a folder", newFile, FailingCall::none, Step::afterReading,
          [](Scene& scene) {
              std::filesystem::remove(scene.page());
@@ -311,23 +535,59 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
          Holds::oldPage},
         {"the page is swapped for a link as it is opened to be written", inPlace, FailingCall::none,
          Step::afterReading, noAction, changed, Holds::linkToUsersFile, Holds::oldPage, 0,
-         CallMoment::openingPageForWriting, swapForLinkToUsersFile},
+         at(CallMoment::openingPageForWriting, swapForLinkToUsersFile)},
         {"another program saves the page before it is written", everyWay, FailingCall::none,
-         Step::afterReading, [](Scene& scene) { saveAsAnotherProgram(scene.page()); }, changed,
-         Holds::othersSave, Holds::oldPage},
-        {"another program saves the page while it is written", newFile, FailingCall::none,
-         Step::beforeFinishing, [](Scene& scene) { saveAsAnotherProgram(scene.page()); }, changed,
-         Holds::othersSave, Holds::othersSave},
-        {"another program writes into the page while it is written", newFile, FailingCall::none,
+         Step::afterReading, save(othersSavedText), changed, Holds::othersSave, Holds::oldPage},
+        {"another program saves the page while it is written", anyNewFile, FailingCall::none,
+         Step::beforeFinishing, save(othersSavedText), changed, Holds::othersSave,
+         Holds::othersSave},
+        {"another program writes into the page while it is written", anyNewFile, FailingCall::none,
          Step::beforeFinishing,
          [](Scene& scene) {
              std::ofstream(scene.page(), std::ios::binary | std::ios::app) << othersAddedText;
          },
          changed, Holds::othersAddition, Holds::othersAddition},
-        {"the page is removed, and another program makes it again as the new one is named", newFile,
-         FailingCall::none, Step::afterReading, removePage, changed, Holds::othersSave,
-         Holds::othersSave, 0, CallMoment::namingPage,
-         [](Scene& scene) { std::ofstream(scene.page(), std::ios::binary) << othersSavedText; }},
+        // The save lands after the last look at the page's name: the exchange of names takes it
+        // out, and it goes back.
+        {"another program saves the page as the new one takes its name", newFile, FailingCall::none,
+         Step::afterReading, noAction, changed, Holds::othersSave, Holds::othersSave, 0,
+         at(CallMoment::namingPage, save(othersSavedText))},
+        // The second save comes in between the exchange and the exchange back: the first is not
+        // this run's to remove, and the message names it.
+        {"another program saves the page twice as the new one takes its name", newFile,
+         FailingCall::none, Step::afterReading, noAction, othersVersion, Holds::othersSecondSave,
+         Holds::othersSecondSave, 0,
+         at(CallMoment::namingPage, save(othersSavedText), CallMoment::nameExchanged,
+            save(othersSecondSaveText)),
+         Holds::nothing, Holds::othersSave},
+        // Under a lease another program waits: the page is put back as it was before it comes
+        // in. Under a watch alone it is not held back, so the rewrite stops where it is, cuts
+        // nothing, and keeps the old content aside.
+        {"another program adds to the page while it is rewritten", leased, FailingCall::none,
+         Step::whileWriting, appends, changed, Holds::othersAddition, Holds::othersAddition},
+        {"another program adds to the page while it is rewritten", watched, FailingCall::none,
+         Step::whileWriting, appends, left, Holds::othersAdditionToFirstWrite,
+         Holds::othersAdditionToFirstWrite, 0, noCalls, Holds::nothing, Holds::oldPage},
+        {"another program saves the page where it stands while it is rewritten", leased,
+         FailingCall::none, Step::whileWriting, savesInPlace, changed, Holds::othersSave,
+         Holds::othersSave},
+        {"another program saves the page where it stands while it is rewritten", watched,
+         FailingCall::none, Step::whileWriting, savesInPlace, left, Holds::othersSave,
+         Holds::othersSave, 0, noCalls, Holds::nothing, Holds::oldPage},
+        {"another program reads the page while it is rewritten", leased, FailingCall::none,
+         Step::whileWriting, anotherProgramReads, changed, Holds::oldPage, Holds::oldPage, 0,
+         noCalls, Holds::nothing, Holds::nothing, largePage()},
+        {"another program reads the page while it is rewritten", watched, FailingCall::none,
+         Step::whileWriting, anotherProgramReads, left, Holds::firstWrite, Holds::firstWrite, 0,
+         noCalls, Holds::nothing, Holds::oldPage, contentOf(Holds::firstWrite)},
+        // The other run cannot even open a leased page; a watched one it opens, which stops this
+        // run, but it may not write it.
+        {"another run of Quenvar converts the page while it is rewritten", leased,
+         FailingCall::none, Step::whileWriting, anotherRunConverts, changed, Holds::oldPage,
+         Holds::oldPage, 0, noCalls, Holds::nothing, Holds::nothing, locked},
+        {"another run of Quenvar converts the page while it is rewritten", watched,
+         FailingCall::none, Step::whileWriting, anotherRunConverts, left, Holds::firstWrite,
+         Holds::firstWrite, 0, noCalls, Holds::nothing, Holds::oldPage, locked},
         {"the folder is moved while the page is written", everyWay, FailingCall::none,
          Step::beforeFinishing, moveFolder, "", Holds::convertedPage, Holds::convertedPage},
         {"the folder is moved, then the flush fails", everyWay, FailingCall::fileSync,
@@ -346,14 +606,12 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
     };
     for (const Fault& fault : faults) {
         for (const Way way : fault.ways) {
-            SCOPED_TRACE(std::string(fault.name) + (way == Way::unnamedFile ? ", unnamed new file"
-                                                    : way == Way::namedFile ? ", named new file"
-                                                                            : ", in place"));
+            SCOPED_TRACE(std::string(fault.name) + ", " + nameOf(way));
             Scene scene;
             std::filesystem::create_directory(scene.folder);
             std::ofstream(scene.page(), std::ios::binary) << largePage();
             std::ofstream(scene.usersFile(), std::ios::binary) << usersText;
-            if (way == Way::inPlace) {
+            if (writesInPlace(way)) {
                 std::filesystem::create_hard_link(scene.page(), scene.otherName());
             }
             const Names namesBefore = TemporaryFolder::namesIn(scene.folder);
@@ -361,28 +619,129 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
 
             const ProgramRun run = runAsTheProgram([&](FakeWindowServices& ui) {
                 InterruptedFileAccess files([&] { fault.action(scene); }, fault.step);
-                std::optional<UnnamedFilesRefused> noUnnamedFiles;
-                if (way == Way::namedFile) noUnnamedFiles.emplace();
-                std::optional<ActionAtCall> atCall;
-                if (fault.callMoment) {
-                    atCall.emplace(*fault.callMoment, [&] { fault.callAction(scene); });
+                const FileSystemFor fileSystem(way);
+                std::vector<std::unique_ptr<ActionAtCall>> atCalls;
+                for (const CallAction& call : fault.calls) {
+                    atCalls.push_back(
+                        std::make_unique<ActionAtCall>(call.first, [&] { call.second(scene); }));
                 }
                 const ArmedFailure armed(fault.failing, path);
-                change(toReferences, path, ui, files);
+                convertWithDialogue(toReferences, path, ui, files);
             });
 
-            const std::string expected = fault.reason.empty()
-                                             ? "Operation on " + path + " complete."
-                                             : "Error while writing " + path;
-            EXPECT_EQ(run.messages, (Messages{{expected, std::string(fault.reason)}}));
-            EXPECT_EQ(run.endedBy, fault.endedBy);
             // The folder was moved in the process that converted the page, not in this one.
             if (!std::filesystem::exists(scene.folder)) scene.folder = scene.base.file(movedFolder);
+            Names expectedNames = namesBefore;
+            if (fault.page == Holds::nothing) expectedNames.erase("page.htm");
+            if (fault.moved != Holds::nothing) expectedNames.insert("moved.htm");
+            expectConversion(scene, path, run, fault.reason, fault.aside, expectedNames);
+            EXPECT_EQ(run.endedBy, fault.endedBy);
             expectHolds(scene, scene.page(), fault.page);
-            if (way == Way::inPlace) expectHolds(scene, scene.otherName(), fault.otherName);
+            if (writesInPlace(way)) expectHolds(scene, scene.otherName(), fault.otherName);
+            expectHolds(scene, scene.movedName(), fault.moved);
+            if (!fault.seenByAnother.empty()) {
+                EXPECT_TRUE(readBytes(scene.seenByAnother()) == fault.seenByAnother)
+                    << readBytes(scene.seenByAnother()).substr(0, 80);
+            }
             EXPECT_EQ(readBytes(scene.usersFile()), usersText);
-            EXPECT_EQ(TemporaryFolder::namesIn(scene.folder), namesBefore);
         }
+    }
+}
+
+// A page rewritten where it stands by a user other than root: its owner, whom the system grants a
+// lease, or a member of its group, whom it does not, so that the page is only watched. Another
+// program that adds to the page meanwhile loses nothing either way.
+TEST(WriteFaults, AnotherProgramsAdditionDuringARewriteInPlaceIsKeptWhoeverConverts) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the page to other users";
+    const std::optional<testing::Nobody> nobody = testing::nobody();
+    if (!nobody) GTEST_SKIP() << "no user nobody or group nogroup";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        std::string_view reason;
+        Holds page;
+        Holds aside;
+    };
+    const Case cases[] = {
+        {"by its owner, under a lease", nobody->user,
+         "The file was changed by another program while it was converted.", Holds::othersAddition,
+         Holds::nothing},
+        {"by a member of its group, under a watch", 0,
+         "Another program opened or wrote the file while it was rewritten where it stands, so "
+         "writing stopped there; its old content is kept in ",
+         Holds::othersAdditionToFirstWrite, Holds::oldPage},
+    };
+    for (const Case& conversion : cases) {
+        SCOPED_TRACE(conversion.name);
+        Scene scene;
+        std::filesystem::create_directory(scene.folder);
+        ASSERT_EQ(::chown(scene.folder.c_str(), 0, nobody->group), 0);
+        ::chmod(scene.folder.c_str(), 02775);
+        std::ofstream(scene.page(), std::ios::binary) << largePage();
+        ASSERT_EQ(::chown(scene.page().c_str(), conversion.owner, nobody->group), 0);
+        ::chmod(scene.page().c_str(), 0664);
+        std::filesystem::create_hard_link(scene.page(), scene.otherName());
+        const Names namesBefore = TemporaryFolder::namesIn(scene.folder);
+
+        const ProgramRun run = runAsTheProgram([&](FakeWindowServices& ui) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->group) != 0 ||
+                ::setuid(nobody->user) != 0) {
+                return;
+            }
+            InterruptedFileAccess files(
+                [&] { anotherProgramWrites(O_WRONLY | O_APPEND, othersAddedText)(scene); },
+                Step::whileWriting);
+            convertWithDialogue(toReferences, scene.page(), ui, files);
+        });
+
+        expectConversion(scene, scene.page(), run, conversion.reason, conversion.aside,
+                         namesBefore);
+        expectHolds(scene, scene.page(), conversion.page);
+        expectHolds(scene, scene.otherName(), conversion.page);
+    }
+}
+
+// A page that cannot get the memory it needs fails alone, with its reason, and ends whole: one
+// rewritten where it stands is put back as it was without memory to spare, and the page after it
+// is converted.
+TEST(WriteFaults, APageWithoutMemoryFailsAloneAndEndsWhole) {
+    for (const Way way : reallyEveryWay) {
+        SCOPED_TRACE(nameOf(way));
+        Scene scene;
+        std::filesystem::create_directory(scene.folder);
+        std::ofstream(scene.page(), std::ios::binary) << largePage();
+        if (writesInPlace(way)) std::filesystem::create_hard_link(scene.page(), scene.otherName());
+        const std::string next = scene.folder + "/next.htm";
+        std::ofstream(next, std::ios::binary) << page;
+        const Names namesBefore = TemporaryFolder::namesIn(scene.folder);
+        const FileSystemFor fileSystem(way);
+        std::optional<SystemRefuses> noMemory;
+        InterruptedFileAccess files(
+            [&] {
+                noMemory.emplace(Refused::memory);
+                throw std::bad_alloc();
+            },
+            Step::whileWriting);
+        const PageRequest request{toReferences, Rewriting::onlyChanges};
+
+        const WrittenPage failed = writePage(request, scene.page(), files);
+        noMemory.reset();
+        PosixFileAccess plain;
+        std::vector<std::unique_ptr<PageFile>> written;
+        written.push_back(writePage(request, next, plain).written);
+        ASSERT_TRUE(written.back());
+        const std::vector<PageOutcome> finished = finishPages(std::move(written), plain);
+
+        EXPECT_EQ(failed.written, nullptr);
+        ASSERT_TRUE(failed.outcome.failure);
+        EXPECT_EQ(failed.outcome.failure->phase, Phase::writing);
+        EXPECT_EQ(failed.outcome.failure->failure.reason, FailureReason::outOfMemory);
+        expectHolds(scene, scene.page(), Holds::oldPage);
+        if (writesInPlace(way)) expectHolds(scene, scene.otherName(), Holds::oldPage);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_FALSE(finished[0].failure);
+        EXPECT_EQ(readBytes(next), "caf&eacute; cr&egrave;me");
+        EXPECT_EQ(TemporaryFolder::namesIn(scene.folder), namesBefore);
     }
 }
 
@@ -426,8 +785,8 @@ TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
                     .written);
             ASSERT_TRUE(written.back());
         }
-        std::optional<FileSystemFlushFails> fileSystem;
-        if (scene.fileSystemFlushFails) fileSystem.emplace();
+        std::optional<SystemRefuses> fileSystem;
+        if (scene.fileSystemFlushFails) fileSystem.emplace(Refused::fileSystemFlush);
         const ArmedFailure armed(scene.call);
         const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
 
@@ -449,16 +808,29 @@ TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
 
 // A program ended while it writes a new page leaves the old one and nothing else: killed, because
 // the new file has no name yet; ended by a signal that reaches a thread that lets it through,
-// because the handler set up at the start removes the new file where it has a name.
-TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
+// because the handler set up at the start removes the new file where it has a name. Killed as the
+// new page takes the page's name, it leaves a whole page under a name of its own, the new one or
+// the old one: the page's name can only be taken in one step that keeps what it held, and the new
+// page needs a name for that step.
+TEST(WriteFaults, AProgramEndedWhileWritingLeavesAWholePageAndNothingElse) {
     struct Ending {
         const char* name;
         int signal;
         bool unnamedFiles;
+        std::optional<CallMoment> at;  // while the new page is written, where none
+        bool pageIsNew = false;        // what the page's name holds; the other is left aside
     };
-    for (const Ending ending : {Ending{"killed, unnamed new file", SIGKILL, true},
-                                Ending{"SIGTERM let through, unnamed new file", SIGTERM, true},
-                                Ending{"SIGTERM let through, named new file", SIGTERM, false}}) {
+    const Ending endings[] = {
+        {"killed, unnamed new file", SIGKILL, true, {}},
+        {"SIGTERM let through, unnamed new file", SIGTERM, true, {}},
+        {"SIGTERM let through, named new file", SIGTERM, false, {}},
+        {"killed as the new page takes the page's name", SIGKILL, true, CallMoment::namingPage},
+        {"killed once the names are exchanged", SIGKILL, true, CallMoment::nameExchanged, true},
+        {"SIGTERM let through as the new page takes the page's name", SIGTERM, false,
+         CallMoment::namingPage},
+    };
+    constexpr std::string_view newPage = "<p>the new page</p>\n";
+    for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
         TemporaryFolder folder;
         const std::string path = folder.write("page.htm", page);
@@ -468,8 +840,8 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
         ASSERT_GE(writer, 0);
         if (writer == 0) {
             posix::setUpSignals();
-            std::optional<UnnamedFilesRefused> noUnnamedFiles;
-            if (!ending.unnamedFiles) noUnnamedFiles.emplace();
+            std::optional<SystemRefuses> noUnnamedFiles;
+            if (!ending.unnamedFiles) noUnnamedFiles.emplace(Refused::unnamedFiles);
             std::thread([&] {
                 // As a library's thread may do.
                 sigset_t terminating;
@@ -479,8 +851,17 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
                 ::pthread_sigmask(SIG_UNBLOCK, &terminating, nullptr);
                 PosixFileAccess files;
                 Result<std::unique_ptr<PageFile>> opened = files.open(path);
-                const bool started = opened && !(*opened)->startReplacing() &&
-                                     !(*opened)->write(std::string(1 << 20, 'x'));
+                const bool started =
+                    opened && !(*opened)->startReplacing() &&
+                    !(*opened)->write(ending.at ? std::string(newPage) : std::string(1 << 20, 'x'));
+                if (ending.at) {
+                    // The parent ends this program at that moment.
+                    const ActionAtCall stop(*ending.at, [&] {
+                        (void)!::write(writing[1], "w", 1);
+                        for (;;) ::pause();
+                    });
+                    (void)(*opened)->finishReplacing();
+                }
                 (void)!::write(writing[1], started ? "w" : "f", 1);
                 for (;;) ::pause();
             }).join();
@@ -495,8 +876,16 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesTheOldPageAndNothingElse) {
         ::close(writing[1]);
 
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending.signal) << status;
-        EXPECT_EQ(readBytes(path), page);
-        EXPECT_EQ(folder.names(), Names{"page.htm"});
+        EXPECT_EQ(readBytes(path), ending.pageIsNew ? newPage : page);
+        Names names = folder.names();
+        EXPECT_EQ(names.erase("page.htm"), 1u);
+        if (!ending.at) {
+            EXPECT_EQ(names, Names{});
+            continue;
+        }
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(names.begin()->starts_with(".quenvar-")) << *names.begin();
+        EXPECT_EQ(readBytes(folder.path() / *names.begin()), ending.pageIsNew ? page : newPage);
     }
 }
 
@@ -530,7 +919,7 @@ testing::ShownMessage convertFailing(const std::string& path, FailingCall failin
     PosixFileAccess files;
     {
         const ArmedFailure armed(failing, path);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.commandsEnabled);

@@ -8,42 +8,33 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
+#include "conversion/reasonText.h"
+#include "gui/expectedBoxes.h"
 #include "platform/posix/posixFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
+#include "platform/qt/qtText.h"
 #include "temporaryFolder.h"
 #include "window/frmMain.h"
 
 namespace quenvar {
 namespace {
 
-// Answers every modal dialog of type Dialog that appears while it lives, and counts them.
-template <typename Dialog>
-class ModalWatcher {
-  public:
-    explicit ModalWatcher(std::function<void(Dialog&)> answer) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            ++shown_;
-            answer(*dialog);
-        });
-        timer_.start(10);
-    }
-    int shown() const { return shown_; }
+using testing::choose;
+using testing::ExpectedBoxes;
+using testing::ModalWatcher;
 
-  private:
-    QTimer timer_;
-    int shown_ = 0;
-};
+// The longest a test waits for a state it expects, in milliseconds: far longer than a busy machine
+// takes, so that only a state that never comes fails a test.
+constexpr int waitLimit = 20000;
 
 // What a message box showed, and what the main window looked like meanwhile.
 struct SeenBox {
@@ -129,7 +120,13 @@ class QtMainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void initTestCase() { boxes_.emplace(); }
+    void init() { boxes_->restart(); }
+    void cleanup() {
+        QVERIFY(boxes_->idle());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+    void cleanupTestCase() { boxes_.reset(); }
 
     void layoutFollowsTheTableInPixels() {
         Window window("");
@@ -195,7 +192,7 @@ class QtMainWindowTest : public QObject {
         const QString path = folder.filePath("page.htm");
         std::ofstream(path.toStdString(), std::ios::binary) << "caf\xE9";
         Window window(path.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
 
         SeenBox seen;
         ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
@@ -204,7 +201,7 @@ class QtMainWindowTest : public QObject {
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
         // An access key presses its button visibly before it clicks it.
-        QTRY_COMPARE(seen.title, QStringLiteral("Quenvar"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.title, QStringLiteral("Quenvar"), waitLimit);
         QCOMPARE(seen.text, "Operation on " + path + " complete.");
         QCOMPARE(seen.icon, QMessageBox::Information);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -217,10 +214,10 @@ class QtMainWindowTest : public QObject {
 
         // The offscreen platform does not hand activation back when a box closes.
         QApplication::setActiveWindow(&window.qt);
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QTest::keyClick(&window.qt, Qt::Key_A, Qt::AltModifier);
         // Once pure ASCII, the page is taken to be in the platform's encoding, UTF-8.
-        QTRY_COMPARE(readFile(path), std::string("caf\xC3\xA9\r\n\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), std::string("caf\xC3\xA9\r\n\r\n"), waitLimit);
         QCOMPARE(boxes.shown(), 2);
     }
 
@@ -228,7 +225,7 @@ class QtMainWindowTest : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath("<b>missing&amp;.htm");
         Window window(path.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
 
         SeenBox seen;
         ModalWatcher<QMessageBox> boxes([&](QMessageBox& box) {
@@ -236,9 +233,9 @@ class QtMainWindowTest : public QObject {
             QTest::keyClick(&box, Qt::Key_Escape);
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
-        QTRY_COMPARE(seen.title, QStringLiteral("IO Error"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.title, QStringLiteral("IO Error"), waitLimit);
         QCOMPARE(seen.text, "Error while reading " + path);
-        QCOMPARE(seen.reason, QStringLiteral("The file does not exist."));
+        QCOMPARE(seen.reason, toQString(reasonText(Failure(FailureReason::missing))));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(seen.format, Qt::PlainText);
@@ -318,26 +315,44 @@ class QtMainWindowTest : public QObject {
         QCOMPARE(dialogs.shown(), 0);
     }
 
+    // Wherever the window system has put the focus by the time the dialog is answered, the path
+    // written into its file name field is the file opened.
     void openPictureChoosesTheFileInTheOpenDialog() {
-        QTemporaryDir folder;
-        const QString first = folder.filePath("first.htm");
-        const QString chosen = folder.filePath("chosen.htm");
-        std::ofstream(chosen.toStdString()) << "x";
-        Window window(first.toStdString());
-        QString startedIn;
-        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
-            startedIn = dialog.directory().absolutePath();
-            dialog.selectFile(chosen);
-            static_cast<QDialog&>(dialog).accept();  // as the Open button does
-        });
+        const struct {
+            const char* focus;
+            const char* widget;  // in the dialog, made active first; none: the dialog is not active
+        } cases[] = {
+            {"nothing", nullptr},
+            {"the file name field", "fileNameEdit"},
+            {"the list of files", "treeView"},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir folder;
+            const QString first = folder.filePath("first.htm");
+            const QString chosen = folder.filePath("chosen.htm");
+            std::ofstream(chosen.toStdString()) << "x";
+            Window window(first.toStdString());
+            QString startedIn;
+            QString focused;
+            ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
+                startedIn = dialog.directory().absolutePath();
+                if (c.widget != nullptr) {
+                    QApplication::setActiveWindow(&dialog);
+                    dialog.findChild<QWidget*>(c.widget)->setFocus();
+                    focused = QApplication::focusWidget()->objectName();
+                }
+                choose(dialog, chosen);
+            });
 
-        QTest::mouseClick(window.label("imgOpen"), Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(dialogs.shown(), 1);
-        QCOMPARE(startedIn, folder.path());
-        QCOMPARE(window.logic.currentPath(), chosen.toStdString());
-        QCOMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
-        QVERIFY(window.button("btnAccent")->isEnabled());
-        QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+            QTest::mouseClick(window.label("imgOpen"), Qt::LeftButton, {}, QPoint(10, 10));
+            QVERIFY2(dialogs.shown() == 1, c.focus);
+            if (c.widget != nullptr) QCOMPARE(focused, QString::fromLatin1(c.widget));
+            QCOMPARE(startedIn, folder.path());
+            QCOMPARE(window.logic.currentPath(), chosen.toStdString());
+            QCOMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+            QVERIFY(window.button("btnAccent")->isEnabled());
+            QVERIFY(window.shows("imgOpen", "imgOpenUp"));
+        }
     }
 
     void quitPictureClosesTheWindow() {
@@ -352,19 +367,19 @@ class QtMainWindowTest : public QObject {
         Window window(page.toStdString());
         QCOMPARE(window.label("imgOpen")->toolTip(), QStringLiteral("Open (Ctrl+O)"));
         QCOMPARE(window.label("imgQuit")->toolTip(), QStringLiteral("Quit (Ctrl+Q)"));
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         window.button("btnAccent")->setFocus();
 
         ModalWatcher<QFileDialog> dialogs([](QFileDialog& dialog) { dialog.reject(); });
         QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(dialogs.shown(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown(), 1, waitLimit);
         QCOMPARE(window.logic.currentPath(), page.toStdString());
         QVERIFY(window.shows("imgOpen", "imgOpenUp"));
 
         QApplication::setActiveWindow(&window.qt);
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QTest::keyClick(&window.qt, Qt::Key_Q, Qt::ControlModifier);
-        QTRY_VERIFY(!window.qt.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.qt.isVisible(), waitLimit);
     }
 
     void keysWorkBeforeAnyFileIsChosen() {
@@ -372,13 +387,10 @@ class QtMainWindowTest : public QObject {
         const QString chosen = folder.filePath("chosen.htm");
         std::ofstream(chosen.toStdString()) << "x";
         Window window("");
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
-        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) {
-            dialog.selectFile(chosen);
-            static_cast<QDialog&>(dialog).accept();
-        });
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
+        ModalWatcher<QFileDialog> dialogs([&](QFileDialog& dialog) { choose(dialog, chosen); });
         QTest::keyClick(&window.qt, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("chosen.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.qt.windowTitle(), QStringLiteral("chosen.htm"), waitLimit);
         QVERIFY(window.button("btnUnicode")->isEnabled());
     }
 
@@ -444,7 +456,7 @@ class QtMainWindowTest : public QObject {
         std::ofstream(page.toStdString()) << "caf\xE9";
         std::ofstream(other.toStdString()) << "x";
         Window window(page.toStdString());
-        QVERIFY(QTest::qWaitForWindowActive(&window.qt));
+        QVERIFY(QTest::qWaitForWindowActive(&window.qt, waitLimit));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(other)});
 
@@ -454,12 +466,12 @@ class QtMainWindowTest : public QObject {
             click(box, QMessageBox::Ok);
         });
         QTest::keyClick(&window.qt, Qt::Key_U, Qt::AltModifier);
-        QTRY_VERIFY(duringTheRun.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(duringTheRun.has_value(), waitLimit);
         QVERIFY(!duringTheRun->enterAccepted);
         QVERIFY(!duringTheRun->moveAccepted);
         QVERIFY(!duringTheRun->dropAccepted);
         QCOMPARE(window.logic.currentPath(), page.toStdString());
-        QTRY_COMPARE(window.qt.windowTitle(), QStringLiteral("page.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.qt.windowTitle(), QStringLiteral("page.htm"), waitLimit);
         QVERIFY(dragAndDrop(window.qt, data, Qt::CopyAction).dropAccepted);
         QCOMPARE(window.qt.windowTitle(), QStringLiteral("other.htm"));
     }
@@ -519,6 +531,38 @@ class QtMainWindowTest : public QObject {
         }
     }
 
+    // The watch over modal boxes itself: a box that no test expects, or that its answer leaves
+    // open, is reported at once, named with its text, and closed, so that the code that showed it
+    // goes on.
+    void unansweredBoxesEndAtOnceNamed() {
+        QtMainWindow window("");
+        const struct {
+            bool expected;  // by a watcher whose answer leaves it open
+            Message message;
+            QString reported;
+        } cases[] = {
+            {false,
+             {"Error while reading /srv/a.htm", "The file does not exist.", MessageStyle::critical,
+              "IO Error"},
+             "A modal box no test expects: QMessageBox \"IO Error\" saying \"Error while reading "
+             "/srv/a.htm | The file does not exist.\""},
+            {true,
+             {"Operation on /srv/a.htm complete.", "", MessageStyle::information, "Quenvar"},
+             "A modal box that its answer left open: QMessageBox \"Quenvar\" saying \"Operation "
+             "on /srv/a.htm complete.\""},
+        };
+        for (const auto& c : cases) {
+            std::optional<ModalWatcher<QMessageBox>> watcher;
+            if (c.expected) watcher.emplace([](QMessageBox&) {});
+            QStringList reported;
+            boxes_->reportTo([&](const QString& why) { reported.append(why); });
+            window.showMessage(c.message);
+            boxes_->restart();
+            QCOMPARE(reported, QStringList{c.reported});
+            if (watcher) QCOMPARE(watcher->shown(), 1);
+        }
+    }
+
     void busyCursorIsSetOnceAndRestored() {
         QtMainWindow window("");
         window.setBusyCursor(false);
@@ -529,6 +573,9 @@ class QtMainWindowTest : public QObject {
         window.setBusyCursor(false);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
+
+  private:
+    std::optional<ExpectedBoxes> boxes_;
 };
 
 }  // namespace quenvar

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "command/arguments.h"
+#include "command/commandLine.h"
 #include "command/pageNames.h"
 
 namespace quenvar {
@@ -11,10 +11,10 @@ namespace {
 
 struct CommandLine {
     std::vector<std::string> words;  // after the program's name
-    int status;                      // 0 with arguments, or the status of what is printed
+    ExitStatus status;               // allDone with arguments, or the status of what is printed
     // What the arguments come to, when they are followed.
     Mode mode = toReferences;
-    bool check = false;
+    RunMode runMode = RunMode::convert;
     unsigned jobs = 4;
     std::vector<std::string> includes = {};
     Verbosity verbosity = Verbosity::normal;
@@ -23,45 +23,56 @@ struct CommandLine {
 
 TEST(CommandLine, FollowsTheRulesOfItsArguments) {
     using V = Verbosity;
+    constexpr ExitStatus ok = ExitStatus::allDone;
+    constexpr ExitStatus wrong = ExitStatus::wrongCommandLine;
+    constexpr RunMode convert = RunMode::convert;
+    constexpr RunMode check = RunMode::check;
     const CommandLine lines[] = {
-        {{"--to-references", "site"}, 0, toReferences, false, 4, {}, V::normal, {"site"}},
-        {{"--to-letters", "a.htm", "b"}, 0, toLetters, false, 4, {}, V::normal, {"a.htm", "b"}},
-        {{"site", "--to-letters", "--check"}, 0, toLetters, true, 4, {}, V::normal, {"site"}},
-        {{"--to-letters", "--jobs", "1", "x"}, 0, toLetters, false, 1, {}, V::normal, {"x"}},
-        {{"--to-letters", "--jobs=16", "x"}, 0, toLetters, false, 16, {}, V::normal, {"x"}},
-        {{"--to-references", "--verbose", "x"}, 0, toReferences, false, 4, {}, V::verbose, {"x"}},
-        {{"--to-references", "--quiet", "x"}, 0, toReferences, false, 4, {}, V::quiet, {"x"}},
+        {{"--to-references", "site"}, ok, toReferences, convert, 4, {}, V::normal, {"site"}},
+        {{"--to-letters", "a.htm", "b"}, ok, toLetters, convert, 4, {}, V::normal, {"a.htm", "b"}},
+        {{"site", "--to-letters", "--check"}, ok, toLetters, check, 4, {}, V::normal, {"site"}},
+        {{"--to-letters", "--jobs", "1", "x"}, ok, toLetters, convert, 1, {}, V::normal, {"x"}},
+        {{"--to-letters", "--jobs=16", "x"}, ok, toLetters, convert, 16, {}, V::normal, {"x"}},
+        {{"--to-references", "--verbose", "x"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::verbose,
+         {"x"}},
+        {{"--to-references", "--quiet", "x"}, ok, toReferences, convert, 4, {}, V::quiet, {"x"}},
         // Each --include takes one glob; what follows it is a path again.
         {{"--to-references", "--include", "*.php", "a", "--include=*.asp", "b"},
-         0,
+         ok,
          toReferences,
-         false,
+         convert,
          4,
          {"*.php", "*.asp"},
          V::normal,
          {"a", "b"}},
         // After "--" a name that starts with "-" is a path.
         {{"--to-references", "--", "-odd.htm"},
-         0,
+         ok,
          toReferences,
-         false,
+         convert,
          4,
          {},
          V::normal,
          {"-odd.htm"}},
-        {{"--help"}, 0},
-        {{"-h", "--to-references"}, 0},
-        {{"--version"}, 0},
-        {{"site"}, 2},                                     // no direction
-        {{"--to-references", "--to-letters", "site"}, 2},  // both directions
-        {{"--to-references"}, 2},                          // no path
-        {{"--to-references", "--jobs", "0", "x"}, 2},
-        {{"--to-references", "--jobs", "two", "x"}, 2},
-        {{"--to-references", "--jobs", "x"}, 2},
-        {{"--to-references", "--verbose", "--quiet", "x"}, 2},
-        {{"--to-references", "--include"}, 2},
-        {{"--to-references", "--recursive", "x"}, 2},
-        {{"--to-references", "-x", "x"}, 2},
+        {{"--help"}, ok},
+        {{"-h", "--to-references"}, ok},
+        {{"--version"}, ok},
+        {{"site"}, wrong},                                     // no direction
+        {{"--to-references", "--to-letters", "site"}, wrong},  // both directions
+        {{"--to-references"}, wrong},                          // no path
+        {{"--to-references", "--jobs", "0", "x"}, wrong},
+        {{"--to-references", "--jobs", "two", "x"}, wrong},
+        {{"--to-references", "--jobs", "x"}, wrong},
+        {{"--to-references", "--verbose", "--quiet", "x"}, wrong},
+        {{"--to-references", "--include"}, wrong},
+        {{"--to-references", "--recursive", "x"}, wrong},
+        {{"--to-references", "-x", "x"}, wrong},
     };
     for (const CommandLine& line : lines) {
         std::string shown = "quenvar-convert";
@@ -73,7 +84,7 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         const ParsedCommandLine parsed = parseCommandLine(words, 4, "1.2.3");
 
         EXPECT_EQ(parsed.status, line.status);
-        if (line.status == 2) {
+        if (line.status == ExitStatus::wrongCommandLine) {
             EXPECT_FALSE(parsed.arguments);
             EXPECT_TRUE(parsed.output.empty());
             EXPECT_TRUE(parsed.error.starts_with("quenvar-convert: ")) << parsed.error;
@@ -88,7 +99,7 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         }
         const Arguments& arguments = *parsed.arguments;
         EXPECT_EQ(arguments.mode, line.mode);
-        EXPECT_EQ(arguments.check, line.check);
+        EXPECT_EQ(arguments.runMode, line.runMode);
         EXPECT_EQ(arguments.jobs, line.jobs);
         EXPECT_EQ(arguments.includes, line.includes);
         EXPECT_EQ(arguments.verbosity, line.verbosity);

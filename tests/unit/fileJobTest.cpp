@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "conversion/reasonText.h"
 #include "fakeWindowServices.h"
 #include "platform/posix/posixFileAccess.h"
 #include "temporaryFolder.h"
@@ -25,11 +26,11 @@ using Names = std::set<std::string>;
 
 class FileJob : public ::testing::Test {
   protected:
-    void expectOneFailure(const std::string& path, std::string_view word, std::string_view reason) {
+    void expectOneFailure(const std::string& path, std::string_view word, const Failure& failure) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const testing::ShownMessage& shown = ui.messages.front();
         EXPECT_EQ(shown.text, "Error while " + std::string(word) + " " + path);
-        EXPECT_EQ(shown.reason, reason);
+        EXPECT_EQ(shown.reason, reasonText(failure));
         EXPECT_EQ(shown.style, MessageStyle::critical);
         EXPECT_EQ(shown.title, "IO Error");
         EXPECT_FALSE(shown.commandsEnabled);
@@ -44,7 +45,7 @@ class FileJob : public ::testing::Test {
 
 TEST_F(FileJob, ConvertsInPlaceAndConfirms) {
     const std::string path = folder.write("page.htm", "<p>caf\xE9 cr\xE8me</p>");
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     EXPECT_EQ(readBytes(path), "<p>caf&eacute; cr&egrave;me</p>\r\n");
     const std::vector<std::string> expectedCalls = {
@@ -86,7 +87,7 @@ TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     };
     for (const Rewrite& rewrite : rewrites) {
         const std::string path = folder.write("page.htm", rewrite.before);
-        change(rewrite.mode, path, ui, files);
+        convertWithDialogue(rewrite.mode, path, ui, files);
         EXPECT_EQ(readBytes(path), rewrite.after) << rewrite.name;
     }
     EXPECT_EQ(ui.messages.size(), std::size(rewrites));
@@ -130,7 +131,7 @@ TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
             const Names namesBefore = here.names();
             ui = FakeWindowServices{};
 
-            change(late.mode, path, ui, files);
+            convertWithDialogue(late.mode, path, ui, files);
 
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].style, MessageStyle::information);
@@ -144,16 +145,16 @@ TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
 
 TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
     const std::string path = folder.write("notes.txt", "caf\xC3\xA9\n");
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "caf&eacute;\n\r\n");
-    change(toLetters, path, ui, files);
+    convertWithDialogue(toLetters, path, ui, files);
     EXPECT_EQ(readBytes(path), "caf\xC3\xA9\n\r\n\r\n");
 }
 
 TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
     const std::string path = folder.write("page.htm", "sans accents");
-    change(toReferences, path, ui, files);
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "sans accents\r\n\r\n");
 }
 
@@ -161,20 +162,20 @@ struct Failing {
     const char* name;
     std::function<std::string(TemporaryFolder&)> prepare;  // returns the path to convert
     const char* word;
-    const char* reason;
+    Failure failure;
 };
 
 TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
-    constexpr const char* notAFile = "It is a folder, a device or a pipe, not a file.";
+    const Failure missing{FailureReason::missing};
+    const Failure notAFile{FailureReason::notAFile};
+    const Failure wideEncoding{FailureReason::wideEncoding};
     // Longer than the job reads at once, and valid UTF-8 after its mark.
     static const std::string longHead =
         "\xEF\xBB\xBF" + std::string((std::size_t{2} << 20) - 3, 'a');
     const Failing failures[] = {
-        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading",
-         "The file does not exist."},
-        {"empty path", [](auto&) { return std::string(); }, "reading", "The file does not exist."},
-        {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading",
-         "The file does not exist."},
+        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading", missing},
+        {"empty path", [](auto&) { return std::string(); }, "reading", missing},
+        {"missing folder", [](auto& f) { return f.file("gone/page.htm"); }, "reading", missing},
         {"folder",
          [](auto& f) {
              std::filesystem::create_directory(f.path() / "sub");
@@ -189,48 +190,43 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
          "reading", notAFile},
         {"device", [](auto&) { return std::string("/dev/zero"); }, "reading", notAFile},
         {"UTF-16 page", [](auto& f) { return f.write("wide.htm", "\xFF\xFEh\0\xE9\0"); }, "reading",
-         "UTF-16 and UTF-32 pages are not supported."},
+         wideEncoding},
         {"UTF-16 page without a byte order mark",
          [](auto& f) {
              using std::string_literals::operator""s;
              return f.write("wide.htm", "<\0p\0>\0c\0a\0f\0\xE9\0"s);
          },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
+         "reading", wideEncoding},
         {"UTF-32 page without a byte order mark",
          [](auto& f) {
              using std::string_literals::operator""s;
              return f.write("wide.htm", "\0\0\0c\0\0\0a\0\0\0f\0\0\0\xE9"s);
          },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
+         "reading", wideEncoding},
         {"UTF-8 mark on other bytes",
          [](auto& f) {
              return f.write("bad.htm",
                             "\xEF\xBB\xBF"
                             "d\xE9j\xE0");
          },
-         "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 4."},
+         "reading", Failure(FailureReason::invalidUtf8, 4)},
         {"UTF-8 mark, other bytes only far into a long page",
          [](auto& f) { return f.write("late.htm", longHead + "\xE9"); }, "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 2097152."},
+         Failure(FailureReason::invalidUtf8, 2097152)},
         {"the same, with a second name, which is rewritten where it stands",
          [](auto& f) {
              const std::string path = f.write("late.htm", longHead + "\xE9");
              std::filesystem::create_hard_link(path, f.file("other.htm"));
              return path;
          },
-         "reading",
-         "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad "
-         "byte is at offset 2097152."},
+         "reading", Failure(FailureReason::invalidUtf8, 2097152)},
         {"no write permission",
          [](auto& f) {
              const std::string path = f.write("locked.htm", "\xE9t\xE9");
              ::chmod(path.c_str(), 0444);
              return path;
          },
-         "writing", "The file is read-only."},
+         "writing", Failure(FailureReason::readOnly)},
     };
     for (const Failing& failure : failures) {
         SCOPED_TRACE(failure.name);
@@ -241,9 +237,9 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
         const std::string before = isFile ? readBytes(path) : "";
         ui = FakeWindowServices{};
 
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
 
-        expectOneFailure(path, failure.word, failure.reason);
+        expectOneFailure(path, failure.word, failure.failure);
         EXPECT_EQ(here.names(), namesBefore);
         if (isFile) {
             EXPECT_EQ(readBytes(path), before);
@@ -254,7 +250,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
 TEST_F(FileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
     const std::string path = folder.file("missing.htm");
     ui.answers = {[] { return MessageAnswer::retry; }, [] { return MessageAnswer::retry; }};
-    change(toLetters, path, ui, files);
+    convertWithDialogue(toLetters, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 3u);
     for (const auto& shown : ui.messages) {
@@ -271,7 +267,7 @@ TEST_F(FileJob, RetryReadsTheFileAfresh) {
         folder.write("late.htm", "d\xE9j\xE0");
         return MessageAnswer::retry;
     }};
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Error while reading " + path);
@@ -287,7 +283,7 @@ TEST_F(FileJob, RetryAfterAWriteFailureWritesOnce) {
         ::chmod(path.c_str(), 0644);
         return MessageAnswer::retry;
     }};
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
@@ -327,9 +323,9 @@ TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
         const Names namesBefore = here.names();
         ui = FakeWindowServices{};
 
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
 
-        expectOneFailure(path, "writing", "The disk is full.");
+        expectOneFailure(path, "writing", Failure(FailureReason::diskFull));
         EXPECT_TRUE(readBytes(path) == page);
         EXPECT_EQ(here.names(), namesBefore);
         ::umount(mountPoint.c_str());
@@ -388,9 +384,9 @@ TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
         // Only this process is held to a small data limit.
         const rlimit limit{std::size_t{256} << 20, std::size_t{256} << 20};
         ::setrlimit(RLIMIT_DATA, &limit);
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
         const bool toReferencesDone = holdsRepeated(path, converted, count, "\r\n");
-        change(toLetters, path, ui, files);
+        convertWithDialogue(toLetters, path, ui, files);
         const bool succeeded = ui.messages.size() == 2 &&
                                ui.messages[0].style == MessageStyle::information &&
                                ui.messages[1].style == MessageStyle::information;
@@ -411,11 +407,11 @@ TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
     // Writable by the group, but not by its owner, who is this user.
     const std::string path = folder.write("page.htm", "\xE9");
     ::chmod(path.c_str(), 0464);
-    change(toReferences, path, ui, files);
+    convertWithDialogue(toReferences, path, ui, files);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
-    EXPECT_EQ(ui.messages[0].reason, "Permission denied.");
+    EXPECT_EQ(ui.messages[0].reason, reasonText(Failure(FailureReason::permissionDenied)));
     EXPECT_EQ(readBytes(path), "\xE9");
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }

@@ -134,7 +134,7 @@ TEST_F(PageWalkTest, TakesTheNamedPathsAsGivenAndEachFileOnce) {
 
 TEST_F(PageWalkTest, GivesAPageMetInAFolderTheFileFoundThereAndANamedOneNone) {
     std::vector<FoundPage> pages;
-    const StopRequest stop;
+    StopRequest stop;
     PageWalk(tree, PageNames({}), stop)
         .walk({root.file("site/b/deep"), root.file("site/a/linkedPage.htm")}, [&](FoundPage page) {
             pages.push_back(std::move(page));
@@ -322,7 +322,7 @@ TEST(PageWalkStop, IsSeenBetweenFoldersWithoutPages) {
     const PosixFileTree posixTree;
     const TreeActingAfterListing tree(posixTree, {}, {});
     // Asked for once the walk has listed three folders, as a signal that comes then.
-    const StopRequest stop([&] { return tree.listings >= 3 ? SIGINT : 0; });
+    StopRequest stop([&] { return tree.listings >= 3 ? SIGINT : 0; });
     const bool ended = PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [](FoundPage) {
         ADD_FAILURE() << "no page to find";
         return true;
@@ -334,7 +334,7 @@ TEST(PageWalkStop, IsSeenBetweenFoldersWithoutPages) {
 
 TEST_F(PageWalkTest, StopsWhenAsked) {
     std::vector<std::string> pages;
-    const StopRequest stop;
+    StopRequest stop;
     const bool ended =
         PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [&](FoundPage page) {
             pages.push_back(page.path);
@@ -352,7 +352,7 @@ TEST(PageWalkUnprivileged, AFolderThatCannotBeReadFailsAndTheRestGoesOn) {
     ::chmod(root.file("site/closed").c_str(), 0);
     std::vector<std::pair<std::string, std::string>> found;
     const PosixFileTree tree;
-    const StopRequest stop;
+    StopRequest stop;
     PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [&](FoundPage page) {
         found.emplace_back(page.path, page.failure ? "failed" : "page");
         return true;

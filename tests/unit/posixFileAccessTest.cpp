@@ -115,13 +115,35 @@ TEST_F(PosixFileAccessTest, KeepsPermissionsOwnerAndExtendedAttributes) {
     EXPECT_EQ(readBytes(path), newText);
 }
 
-TEST_F(PosixFileAccessTest, AFileRemovedAfterOpeningIsCreatedWithTheUsualPermissions) {
-    const std::string path = folder.write("page.htm", "old");
-    ASSERT_EQ(rewrite(files, path, newText, [&] { std::filesystem::remove(path); }), std::nullopt);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~mask);
-    EXPECT_EQ(readBytes(path), newText);
+// A page that another program removed or moved after it was read is no longer the user's: it is
+// not made again, and what was moved keeps its content.
+TEST_F(PosixFileAccessTest, AFileRemovedOrMovedAfterOpeningIsNotMadeAgain) {
+    for (const bool inPlace : {false, true}) {
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(
+                std::string(inPlace ? "rewritten in place, " : "replaced by a new file, ") +
+                (moved ? "moved" : "removed"));
+            TemporaryFolder here;
+            const std::string path = here.write("page.htm", "old");
+            if (inPlace) std::filesystem::create_hard_link(path, here.path() / "other.htm");
+            const auto goes = [&] {
+                if (moved) {
+                    std::filesystem::rename(path, here.path() / "moved.htm");
+                } else {
+                    std::filesystem::remove(path);
+                }
+            };
+
+            EXPECT_EQ(reasonOf(rewrite(files, path, newText, goes)),
+                      FailureReason::changedMeanwhile);
+
+            Names names;
+            if (inPlace) names.insert("other.htm");
+            if (moved) names.insert("moved.htm");
+            EXPECT_EQ(here.names(), names);
+            for (const std::string& name : names) EXPECT_EQ(readBytes(here.file(name)), "old");
+        }
+    }
 }
 
 TEST_F(PosixFileAccessTest, RewritesTheTargetOfSymbolicLinksAndKeepsTheLinks) {
@@ -133,16 +155,18 @@ TEST_F(PosixFileAccessTest, RewritesTheTargetOfSymbolicLinksAndKeepsTheLinks) {
     std::filesystem::create_symlink("site/later.htm", folder.path() / "dangling");
 
     ASSERT_EQ(rewrite(files, folder.file("far")), std::nullopt);
-    ASSERT_EQ(
-        rewrite(files, folder.file("dangling"), newText, [&] { std::filesystem::remove(later); }),
-        std::nullopt);
+    // What a link led to and is gone is not made again through it.
+    EXPECT_EQ(reasonOf(rewrite(files, folder.file("dangling"), newText,
+                               [&] { std::filesystem::remove(later); })),
+              FailureReason::changedMeanwhile);
 
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "far"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "near"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "dangling"));
     EXPECT_EQ(readBytes(target), newText);
-    EXPECT_EQ(readBytes(later), newText);
+    EXPECT_FALSE(std::filesystem::exists(later));
     EXPECT_EQ(folder.names(), (Names{"dangling", "far", "near", "site"}));
+    EXPECT_EQ(TemporaryFolder::namesIn(folder.path() / "site"), Names{"page.htm"});
 }
 
 TEST_F(PosixFileAccessTest, RewritesAFileWithOtherNamesInPlaceAndLeavesNothingBehind) {

@@ -32,14 +32,20 @@ check "the client finds the open picture as a push button that Press or Ctrl+O p
 check "the client finds the quit picture as a push button that Press or Ctrl+Q presses" \
     grep -qFx "  push button 'Quit' (Close Quenvar) [Press Ctrl+Q]" <<<"$tree"
 
-# A press returns at once, although the open dialog that it brings up is modal.
-check "the client's press of Open returns" timeout 10 wine "$client" press Open
+# A press returns while the open dialog that it brings up is still there, although it is modal.
+wine "$client" press Open &
+press_pid=$!
+session_track "$press_pid"
 dialog=$(window_titled Open)
 check "pressing Open shows the open dialog" [ -n "$dialog" ]
+check "the client's press of Open returns while the dialog is up" ends_well "$press_pid"
 press "$dialog" Escape
 check "Escape closes the dialog" is_gone "$dialog"
 check "a cancelled dialog leaves the title as it was" title_is "$main" Quenvar
-check "the client's press of Quit returns" timeout 10 wine "$client" press Quit
-check "pressing Quit ends the program" ends_within_5s "$pid"
+wine "$client" press Quit &
+press_pid=$!
+session_track "$press_pid"
+check "the client's press of Quit returns" ends_well "$press_pid"
+check "pressing Quit ends the program" ends_well "$pid"
 
 checks_end "windows accessibility"

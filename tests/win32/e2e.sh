@@ -30,16 +30,13 @@ start() {  # start ARGUMENTS...: runs quenvar.exe and sets $pid; its trace goes 
 said() {
     local expected
     expected=$(printf '%s\n' "$@" | sed 's/\\/\\\\/g' | sed ':a;N;$!ba;s/\n/\\n/g')
-    for _ in $(seq 50); do
-        grep -qF "MSGBOX_OnInit L\"$expected\"" "$work/trace" && return 0
-        sleep 0.1
-    done
+    eventually grep -qF "MSGBOX_OnInit L\"$expected\"" "$work/trace" && return 0
     echo "  the trace holds: $(grep MSGBOX_OnInit "$work/trace")" >&2
     return 1
 }
 close_and_wait() {  # close_and_wait WINDOW: closes it by its close box and waits for the program
     wmctrl -i -c "$1"
-    ends_within_5s "$pid"
+    ends_well "$pid"
 }
 # click_into WINDOW X Y: a click of the left button at (X, Y) pixels in the window's client area.
 click_into() {
@@ -124,8 +121,15 @@ printf 'na\xefve' >"$chosen"
 start
 main=$(window_titled Quenvar)
 check "without a file the title is Quenvar" [ -n "$main" ]
+# The open dialog that Ctrl+O shows next tells that Alt+U has been taken, and that no message was
+# up: it would have kept the keys.
 press "$main" alt+u
+press "$main" ctrl+o
+dialog=$(window_titled Open)
+check "without a file Ctrl+O after Alt+U shows the open dialog" [ -n "$dialog" ]
 check "without a file Alt+U shows nothing" has_no_window "IO Error"
+press "$dialog" Escape
+is_gone "$dialog"
 click_into "$main" 19 19
 dialog=$(window_titled Open)
 check "a click on the open picture shows the open dialog" [ -n "$dialog" ]
@@ -142,12 +146,12 @@ check "Ctrl+O shows the open dialog" [ -n "$dialog" ]
 press "$dialog" Escape
 check "cancelling the dialog keeps the current file" title_is "$main" chosen.htm
 click_into "$main" 43 19
-check "a click on the quit picture ends the program" ends_within_5s "$pid"
+check "a click on the quit picture ends the program" ends_well "$pid"
 
 start
 main=$(window_titled Quenvar)
 press "$main" ctrl+q
-check "Ctrl+Q ends the program" ends_within_5s "$pid"
+check "Ctrl+Q ends the program" ends_well "$pid"
 
 # A page dragged onto the window becomes the current file, taken as a copy, never a move (the
 # source proposes a move); what the window does not take is refused while it hovers, so that the

@@ -24,11 +24,8 @@ registry_has() {
     listing=$(wine reg query "$1" 2>/dev/null | tr -d '\r') || return 1
     [ $# -eq 1 ] || grep -qF "(Default)    REG_SZ    $2" <<<"$listing"
 }
-# gone_within_10s PATH: true once PATH no longer exists.
-gone_within_10s() {
-    for _ in $(seq 100); do [ -e "$1" ] || return 0; sleep 0.1; done
-    return 1
-}
+# is_removed PATH: true once PATH no longer exists.
+is_removed() { eventually test ! -e "$1"; }
 
 session_start
 check "the installer runs silently" wine "$installer" /S
@@ -52,7 +49,7 @@ session_track "$pid"
 main=$(window_titled page.htm)
 check "the installed program starts and shows its window" [ -n "$main" ]
 wmctrl -i -c "$main"
-check "the installed program ends by its close box" ends_within_5s "$pid"
+check "the installed program ends by its close box" ends_well "$pid"
 
 printf 'caf\xe9' >"$work/other.htm"
 check "the installed quenvar-convert.exe converts a page" \
@@ -62,8 +59,8 @@ check "... as it should" [ "$(cat "$work/other.htm")" = 'caf&eacute;' ]
 
 check "the uninstaller runs silently" wine "C:\\Program Files\\Quenvar\\Uninstall.exe" /S
 # It goes on from a copy of itself, which the command above does not wait for.
-check "the program is removed" gone_within_10s "$installed"
-check "the Start menu entry is removed" gone_within_10s "$menu_entry"
+check "the program is removed" is_removed "$installed"
+check "the Start menu entry is removed" is_removed "$menu_entry"
 check "Open with forgets Quenvar" bash -c "! wine reg query '$application' >/dev/null 2>&1"
 
 checks_end "windows installer"

@@ -25,13 +25,8 @@ client_width_is() {
 
 # printed LINE: true once the program of the test's own has printed exactly that line (with the
 # CR LF of Windows text).
-printed() {
-    for _ in $(seq 50); do
-        tr -d '\r' <"$work/printed" | grep -qx "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+printed() { eventually printed_now "$1"; }
+printed_now() { tr -d '\r' <"$work/printed" | grep -qx "$1"; }
 
 session_start || exit 1
 # Every program of the prefix ends before the next starts, so that each reads the new DPI.
@@ -46,7 +41,7 @@ main=$(window_titled Quenvar "$pid")
 check "at 192 dpi the window is 3450 twips wide" client_width_is "$main" 460
 check_faces "$main" "$resources" @2x 16 64 16
 wmctrl -i -c "$main"
-check "the program ends by its close box" ends_within_5s "$pid"
+check "the program ends by its close box" ends_well "$pid"
 
 wine "$dpi_change" 144 >"$work/printed" &
 pid=$!
@@ -57,6 +52,6 @@ check "after the change the icons are drawn for 144 dpi" printed "icons after: 2
 check "at 144 dpi the window is 3450 twips wide" client_width_is "$main" 345
 check_faces "$main" "$resources" @1.5x 12 48 12
 wmctrl -i -c "$main"
-check "the window told of the change ends by its close box" ends_within_5s "$pid"
+check "the window told of the change ends by its close box" ends_well "$pid"
 
 checks_end "windows scales"

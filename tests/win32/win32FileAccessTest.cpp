@@ -14,6 +14,7 @@
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
 #include "platform/win32/win32FileTree.h"
+#include "replaceFileShim.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -146,11 +147,70 @@ TEST_F(Win32FileAccessTest, ReplacesKeepingAttributesCreationTimeAndRightsAndLea
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
 
-TEST_F(Win32FileAccessTest, APageDeletedByAnotherProgramWhileOpenIsNotMadeAgain) {
-    const std::string path = folder.write("page.htm", "old");
-    const auto remove = [&] { ASSERT_TRUE(DeleteFileW(widen(path).c_str())); };
-    EXPECT_EQ(reasonOf(rewrite(files, path, newText, remove)), FailureReason::missing);
-    EXPECT_EQ(folder.names(), Names{});
+// A page that another program removed or moved is no longer the user's: it is not made again.
+TEST_F(Win32FileAccessTest, APageRemovedOrMovedByAnotherProgramWhileOpenIsNotMadeAgain) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "removed");
+        TemporaryFolder here;
+        const std::string path = here.write("page.htm", "old");
+        const std::string movedPath = here.file("moved.htm");
+        const auto goes = [&] {
+            ASSERT_TRUE(moved ? MoveFileW(widen(path).c_str(), widen(movedPath).c_str())
+                              : DeleteFileW(widen(path).c_str()));
+        };
+        EXPECT_EQ(reasonOf(rewrite(files, path, newText, goes)), FailureReason::changedMeanwhile);
+        EXPECT_EQ(here.names(), moved ? Names{"moved.htm"} : Names{});
+        if (moved) {
+            EXPECT_EQ(readBytes(movedPath), "old");
+        }
+    }
+}
+
+// Another program's save that lands after the last look at the page, as it is replaced: what the
+// replacement took out of the page's place is the save, which goes back. Should a second save come
+// before it can, the first is not this run's to remove, and the message says where it is.
+TEST_F(Win32FileAccessTest, AnotherProgramsSaveAsThePageIsReplacedGoesBack) {
+    const struct {
+        const char* name;
+        bool secondSave;
+        std::string_view page;
+        FailureReason reason;
+    } saves[] = {
+        {"one save", false, "another program's save", FailureReason::changedMeanwhile},
+        {"a second save just after", true, "another program's second save",
+         FailureReason::othersVersionAside},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        TemporaryFolder here;
+        const std::string path = here.write("page.htm", "old text");
+        Result<std::unique_ptr<PageFile>> page = files.open(path);
+        ASSERT_TRUE(page);
+        ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+        ASSERT_EQ((*page)->write(newText), std::nullopt);
+        std::optional<Failure> failed;
+        {
+            const testing::SaveAtReplacing saving(
+                path, "another program's save",
+                save.secondSave ? "another program's second save" : "");
+            failed = (*page)->finishReplacing();
+        }
+        page = Failure{FailureReason::missing};
+
+        ASSERT_NE(failed, std::nullopt);
+        EXPECT_EQ(failed->reason, save.reason);
+        EXPECT_EQ(readBytes(path), save.page);
+        if (!save.secondSave) {
+            EXPECT_EQ(here.names(), Names{"page.htm"});
+            continue;
+        }
+        // The message names the file that holds the first save.
+        Names names = here.names();
+        ASSERT_EQ(names.erase("page.htm"), 1u);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(failed->detail, here.file(*names.begin()));
+        EXPECT_EQ(readBytes(here.file(*names.begin())), "another program's save");
+    }
 }
 
 // Another program that saves the page, or writes into it, while the page is converted keeps what

@@ -48,7 +48,7 @@ TEST_F(Win32FileJob, ConvertsBothWaysInThePagesOwnEncoding) {
     };
     for (const auto& rewrite : rewrites) {
         const std::string path = folder.write("page.htm", rewrite.before);
-        change(rewrite.mode, path, ui, files);
+        convertWithDialogue(rewrite.mode, path, ui, files);
         EXPECT_EQ(readBytes(path), rewrite.after) << rewrite.name;
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, "Operation on " + path + " complete.");
@@ -108,7 +108,7 @@ TEST_F(Win32FileJob, FailuresNameTheirPhaseAndReasonAndLeaveEverythingAsItWas) {
         const std::string before = isFile ? readBytes(path) : "";
         ui = FakeWindowServices{};
 
-        change(toReferences, path, ui, files);
+        convertWithDialogue(toReferences, path, ui, files);
 
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Error while " + std::string(failure.word) + " " + path);

@@ -40,7 +40,7 @@ EntryIdentity identityOf(const std::string& path) {
 
 std::vector<FoundPage> walk(const FileTree& tree, const std::vector<std::string>& paths) {
     std::vector<FoundPage> pages;
-    const StopRequest stop;
+    StopRequest stop;
     PageWalk(tree, PageNames({}), stop).walk(paths, [&](FoundPage page) {
         pages.push_back(std::move(page));
         return true;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "command/arguments.h"
+
+// The command's options, each said once: the command line is read, and the usage, the help and
+// the bash completion are written, from this table.
+namespace quenvar {
+
+// Whether one of the choices of a field must be given.
+enum class Presence { optional, required };
+
+// A flag that sets a field of the arguments to a value. The flags of one field exclude one
+// another; where the field is required, exactly one of them must be given.
+template <typename T>
+struct Choice {
+    T Arguments::*field;
+    T value;
+    Presence presence = Presence::optional;
+};
+
+// A whole number from `lowest` to `highest`.
+struct Number {
+    unsigned Arguments::*field;
+    unsigned lowest;
+    unsigned highest;
+};
+
+// A value after each use of the option, all of them kept.
+struct EachValue {
+    std::vector<std::string> Arguments::*field;
+};
+
+// Shows the help, or the version, instead of running.
+struct ShowHelp {};
+struct ShowVersion {};
+
+using OptionEffect = std::variant<Choice<Mode>, Choice<RunMode>, Choice<Verbosity>, Number,
+                                  EachValue, ShowHelp, ShowVersion>;
+
+struct Option {
+    std::string_view name;   // as typed: "--jobs"
+    std::string_view value;  // what its value is called, or nothing for a flag
+    std::string_view help;   // its line in the help; after a "\n", more below it
+    OptionEffect effect;
+    std::string_view shortName = {};  // a one-letter name beside it: "-h"
+};
+
+// In the order the help lists them.
+inline constexpr std::array options = {
+    Option{"--to-references", "", "letters become references (the window's To unicode)",
+           Choice<Mode>{&Arguments::mode, toReferences, Presence::required}},
+    Option{"--to-letters", "", "references become letters (the window's To accent)",
+           Choice<Mode>{&Arguments::mode, toLetters, Presence::required}},
+    Option{"--check", "", "rewrite nothing: list the pages that would change",
+           Choice<RunMode>{&Arguments::runMode, RunMode::check}},
+    Option{"--jobs", "N", "convert N pages at a time (default: one per core)",
+           Number{&Arguments::jobs, 1, 1024}},
+    Option{"--include", "GLOB",
+           "in folders, take the files whose names match GLOB (* ? [...])\n"
+           "instead of the usual page names; may be given again",
+           EachValue{&Arguments::includes}},
+    Option{"--verbose", "", "list each page converted",
+           Choice<Verbosity>{&Arguments::verbosity, Verbosity::verbose}},
+    Option{"--quiet", "", "write no summary at the end",
+           Choice<Verbosity>{&Arguments::verbosity, Verbosity::quiet}},
+    Option{"--help", "", "show this help", ShowHelp{}, "-h"},
+    Option{"--version", "", "show the version", ShowVersion{}},
+};
+
+// What the operands are called: the pages and folders to convert, one or more.
+inline constexpr std::string_view pathsName = "PATH";
+
+// Whether two options are choices for the same field, which exclude one another.
+template <typename T>
+constexpr bool rivalEffects(const Choice<T>& a, const Choice<T>& b) {
+    return a.field == b.field;
+}
+constexpr bool rivalEffects(const auto&, const auto&) { return false; }
+inline bool areRivals(const Option& a, const Option& b) {
+    return std::visit([](const auto& x, const auto& y) { return rivalEffects(x, y); }, a.effect,
+                      b.effect);
+}
+
+template <typename T>
+constexpr bool isRequiredChoice(const Choice<T>& choice) {
+    return choice.presence == Presence::required;
+}
+constexpr bool isRequiredChoice(const auto&) { return false; }
+inline bool isRequiredChoice(const Option& option) {
+    return std::visit([](const auto& effect) { return isRequiredChoice(effect); }, option.effect);
+}
+
+// Whether the option shows something instead of running: the help or the version.
+inline bool showsInstead(const Option& option) {
+    return std::holds_alternative<ShowHelp>(option.effect) ||
+           std::holds_alternative<ShowVersion>(option.effect);
+}
+
+}  // namespace quenvar

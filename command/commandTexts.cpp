@@ -133,6 +133,8 @@ std::string failureLine(Phase phase, std::string_view path, std::string_view rea
 
 std::string outputLost() { return line("the output cannot be written; stopped."); }
 
+std::string lackOfMemory() { return line("the memory available is not enough to go on; stopped."); }
+
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);

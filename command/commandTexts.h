@@ -43,7 +43,10 @@ std::string wrongCommandLine(std::string_view problem);
 
 std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
 
+// Why a run stopped where no signal asked: output that could not be written, or memory that ran
+// out for the run itself.
 std::string outputLost();
+std::string lackOfMemory();
 
 struct Counts {
     std::size_t changed = 0;

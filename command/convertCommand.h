@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ struct CommandSystem {
     Console& console;
     StopRequest& stop;
     unsigned cores;
+    std::size_t openFiles;  // how many more files the program may open, beside those it holds
     std::string_view version;
 };
 

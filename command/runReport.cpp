@@ -57,7 +57,8 @@ void RunReport::end() {
     flushOut();
     clearBar();
     if (stop_.requested() && stop_.signal() == 0) {
-        (void)console_.writeError(commandTexts::outputLost());
+        (void)console_.writeError(stop_.forLackOfMemory() ? commandTexts::lackOfMemory()
+                                                          : commandTexts::outputLost());
     }
     if (verbosity_ == Verbosity::quiet) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();

@@ -1,11 +1,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "command/convertCommand.h"
 #include "platform/win32/consoleControl.h"
+#include "platform/win32/standardHandles.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32Console.h"
 #include "platform/win32/win32FileAccess.h"
@@ -13,6 +15,10 @@
 
 // quenvar-convert.exe: the command line arrives in UTF-16 and goes on in UTF-8.
 int wmain(int argc, wchar_t** argv) {
+    // Before anything is opened: nothing the command prints may go into a page.
+    if (!quenvar::win32::openStandardHandles()) {
+        return static_cast<int>(quenvar::ExitStatus::failed);
+    }
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(quenvar::narrow(argv[i]));
 
@@ -23,9 +29,14 @@ int wmain(int argc, wchar_t** argv) {
     quenvar::Win32Console console;
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
-    quenvar::CommandSystem command{
-        files,          tree, console, stop, std::max<unsigned>(1, system.dwNumberOfProcessors),
-        QUENVAR_VERSION};
+    // Windows sets no limit on the files a process holds open that a run could reach.
+    quenvar::CommandSystem command{files,
+                                   tree,
+                                   console,
+                                   stop,
+                                   std::max<unsigned>(1, system.dwNumberOfProcessors),
+                                   std::numeric_limits<std::size_t>::max(),
+                                   QUENVAR_VERSION};
     const quenvar::ExitStatus status = quenvar::runConvertCommand(words, command);
     quenvar::win32::runEnded();
     return static_cast<int>(status);

@@ -48,6 +48,8 @@ Failure systemFailure(DWORD error) {
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY:
             return {FailureReason::outOfMemory};
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return {FailureReason::tooManyOpenFiles};
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_CANT_RESOLVE_FILENAME:
             return {FailureReason::badPath};

@@ -31,6 +31,8 @@ class Parser {
   public:
     Parser(unsigned cores, std::string_view version) : version_(version) {
         arguments_.jobs = cores;
+        // On Windows CLI11 would take a path such as /site/page.htm for an option.
+        app_.allow_windows_style_options(false);
         for (std::size_t row = 0; row < options.size(); ++row) {
             std::visit([&](const auto& effect) { add(row, effect); }, options[row].effect);
         }

@@ -8,6 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
+source "$(dirname "$0")/ignoreFiles.sh"
 
 command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SHIM}")
 shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SHIM}")
@@ -15,6 +16,12 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 separator=/
 symlinks=true
+# A home of the test's own, where git and the command find the user's own excludes, and git no
+# configuration but the test's.
+export HOME=$work/home GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=Test GIT_AUTHOR_EMAIL=test@localhost \
+    GIT_COMMITTER_NAME=Test GIT_COMMITTER_EMAIL=test@localhost
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME"
 
 run_convert() {
     "$command" "$@" >"$work/out" 2>"$work/err"
@@ -22,6 +29,7 @@ run_convert() {
 }
 
 command_checks
+ignore_files
 
 # Started with its standard input, output and error closed, the command opens them on /dev/null
 # before anything else: its pages never take those numbers, so nothing it prints goes into one.

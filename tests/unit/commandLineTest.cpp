@@ -103,6 +103,15 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
          IgnoreFiles::followed,
          "a.xhtml"},
         {{"--to-references", "--", "-"}, ok, toReferences, convert, 4, {}, V::normal, {"-"}},
+        // A path that starts with "/" is a path, on Windows too.
+        {{"--to-references", "/site/a.htm"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"/site/a.htm"}},
         // A flag given twice is given.
         {{"--to-references", "--check", "--check", "x"},
          ok,

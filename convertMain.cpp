@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "command/convertCommand.h"
+#include "platform/git/gitIgnoreRules.h"
 #include "platform/posix/openFileLimit.h"
+#include "platform/posix/posixCommandInput.h"
 #include "platform/posix/posixConsole.h"
 #include "platform/posix/posixFileAccess.h"
 #include "platform/posix/posixFileTree.h"
@@ -30,9 +32,17 @@ int main(int argc, char** argv) {
     const quenvar::PosixFileTree tree;
     quenvar::PosixConsole console;
     quenvar::StopRequest stop(quenvar::posix::waitingSignal);
-    quenvar::CommandSystem system{
-        files,     tree,           console, stop, std::max(1u, std::thread::hardware_concurrency()),
-        openFiles, QUENVAR_VERSION};
+    quenvar::PosixCommandInput input;
+    const quenvar::GitIgnoreRules ignores;
+    quenvar::CommandSystem system{files,
+                                  tree,
+                                  console,
+                                  stop,
+                                  std::max(1u, std::thread::hardware_concurrency()),
+                                  openFiles,
+                                  QUENVAR_VERSION,
+                                  input,
+                                  ignores};
     const quenvar::ExitStatus status = quenvar::runConvertCommand({argv, argv + argc}, system);
     // Ended by the signal itself, so that a shell that started the command sees it interrupted.
     if (stop.signal() != 0) quenvar::posix::actOnWaitingSignal(heldSignals);

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cstdlib>
 #include <string>
 
 #include "platform/posix/posixFileAccess.h"
+#include "platform/posix/standardDescriptors.h"
 #include "platform/posix/terminatingSignals.h"
 #include "platform/qt/qtMainWindow.h"
 #include "platform/qt/startupFailure.h"
@@ -34,7 +36,9 @@ void takeSignalsInEventLoop(int heldSignals, QCoreApplication& application) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // First of all, before Qt starts threads of its own: they take the signal set-up from here.
+    // Before anything is opened: nothing that the program or Qt prints may go into a page.
+    if (!quenvar::posix::openStandardDescriptors()) return EXIT_FAILURE;
+    // Then, before Qt starts threads of its own: they take the signal set-up from here.
     const int heldSignals = quenvar::posix::setUpSignals();
 
     std::string commandLine = commandLineText(argc, argv);

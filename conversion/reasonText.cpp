@@ -57,6 +57,8 @@ std::string reasonText(const Failure& failure) {
             return "Another program opened or wrote the file while it was rewritten where it "
                    "stands, so writing stopped there; its old content is kept in " +
                    failure.detail + ".";
+        case FailureReason::tooManyOpenFiles:
+            return "Too many files are open at once.";
         case FailureReason::specialPermissions:
             return "The file has the set-user-ID or set-group-ID permission, which rewriting it "
                    "here would clear.";

@@ -31,9 +31,10 @@ enum class FailureReason {
                          // was converted
     othersVersionAside,  // the same, and a version of the file that another program saved stands
                          // under a name of this program's
-    lockedByAnother,  // another run of Quenvar is rewriting the file, or another program holds it
-    leftForAnother,   // another program opened or wrote the file while it was rewritten where it
-                      // stands: writing stopped there
+    lockedByAnother,   // another run of Quenvar is rewriting the file, or another program holds it
+    leftForAnother,    // another program opened or wrote the file while it was rewritten where it
+                       // stands: writing stopped there
+    tooManyOpenFiles,  // the program, or the system, may open no more files at the moment
     specialPermissions,  // rewriting would clear a set-user-ID or set-group-ID permission
     otherSystemError,    // anything else the system reported, in its own words
 };

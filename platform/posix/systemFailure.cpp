@@ -31,6 +31,9 @@ Failure systemFailure(int error) {
             return {FailureReason::badPath};
         case EIO:
             return {FailureReason::inputOutput};
+        case EMFILE:
+        case ENFILE:
+            return {FailureReason::tooManyOpenFiles};
         default:
             return {FailureReason::otherSystemError, 0, std::strerror(error)};
     }

@@ -32,6 +32,8 @@ Failure systemFailure(DWORD error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_NET_NAME:
+        // A name no file can have, such as a wildcard that matched nothing.
+        case ERROR_INVALID_NAME:
             return {FailureReason::missing};
         case ERROR_DIRECTORY:
             return {FailureReason::notAFile};
@@ -48,6 +50,8 @@ Failure systemFailure(DWORD error) {
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY:
             return {FailureReason::outOfMemory};
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return {FailureReason::tooManyOpenFiles};
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_CANT_RESOLVE_FILENAME:
             return {FailureReason::badPath};

@@ -1,30 +1,53 @@
 // Preloaded into quenvar-convert by the end-to-end test, to act as another program would at a
 // chosen step of the command, and at no other:
 // - QUENVAR_SIGNAL_ON_OPENING=NAME: sends the signal QUENVAR_SIGNAL (TERM, HUP or INT) to the
-//   process the first time it opens a file named NAME, then opens it.
-// - QUENVAR_SWAP_AFTER_LOOKING_AT=NAME, QUENVAR_SWAP=ENTRY, QUENVAR_SWAP_FOR_LINK_TO=TARGET: the
-//   first time the command looks at an entry named NAME without following links (as its walk
-//   does to tell a page), once it has looked, ENTRY (that page, or a folder on its way) and a new
-//   symbolic link to TARGET change places in one step, as another user who may rename entries in
-//   the site's folders can do. What ENTRY was is then at ENTRY.before.
+//   process the first time it opens a file or folder named NAME, then opens it.
+// - QUENVAR_SWAP=ENTRY, QUENVAR_SWAP_FOR_LINK_TO=TARGET: ENTRY (a page, or a folder on its way)
+//   and a new symbolic link to TARGET change places in one step, as another user who may rename
+//   entries in the site's folders can do, once, at the step one of these chooses:
+//   - QUENVAR_SWAP_AFTER_LOOKING_AT=NAME: the first time the command looks at an entry named NAME
+//     without following links (as its walk does to tell a page), once it has looked;
+//   - QUENVAR_SWAP_AFTER_LISTING=NAME: the first time the command has read the whole listing of
+//     a folder named NAME.
+//   What ENTRY was is then at ENTRY.before.
+// - QUENVAR_DESCRIBE_ON_OPENING=NAME, QUENVAR_DESCRIPTIONS=FILE: the first time the command opens
+//   a file named NAME, it writes to FILE what its descriptors 0, 1 and 2 lead to, one line each
+//   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
+// - QUENVAR_OPENINGS=FILE: the name of every file and folder the command opens is added to FILE,
+//   one a line, in the order opened.
+// - QUENVAR_NO_DESCRIPTOR_ON_OPENING=NAME: the first time the command opens a file or folder named
+//   NAME, the opening fails with EMFILE, as if every descriptor the command may have were taken
+//   at that moment.
+// - QUENVAR_THREADS=N: the system lets the command start N threads; any more fail to start
+//   (EAGAIN), as under a limit on processes.
+// - QUENVAR_NO_MEMORY_IN_THREADS=1: every allocation of the command's threads but its first one
+//   fails (std::bad_alloc), as when memory runs out for their own arenas.
+// - QUENVAR_SIGNAL_AT_END_OF_INPUT=1: sends the signal QUENVAR_SIGNAL the first time a read of
+//   the standard input finds its end, once it has.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
 
 std::atomic<bool> signalSent{false};
 std::atomic<bool> swapped{false};
+std::atomic<bool> described{false};
+std::atomic<bool> refused{false};
 
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -50,10 +73,7 @@ void signalIfChosen(const char* path) {
     }
 }
 
-void swapIfChosen(const char* path, int flags) {
-    if ((flags & AT_SYMLINK_NOFOLLOW) == 0 || !isChosen("QUENVAR_SWAP_AFTER_LOOKING_AT", path)) {
-        return;
-    }
+void swap() {
     const char* entry = std::getenv("QUENVAR_SWAP");
     const char* target = std::getenv("QUENVAR_SWAP_FOR_LINK_TO");
     if (entry == nullptr || target == nullptr || swapped.exchange(true)) return;
@@ -64,15 +84,79 @@ void swapIfChosen(const char* path, int flags) {
     }
 }
 
-// Only these opens pass a mode; O_TMPFILE holds O_DIRECTORY's bit, so it is tested whole.
-mode_t modeOf(int flags, va_list arguments) {
-    const bool withMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
-    return withMode ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+void swapIfChosen(const char* path, int flags) {
+    if ((flags & AT_SYMLINK_NOFOLLOW) != 0 && isChosen("QUENVAR_SWAP_AFTER_LOOKING_AT", path)) {
+        swap();
+    }
+}
+
+// Where the open file or folder `descriptor` is.
+std::string pathOf(int descriptor) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+void swapIfListed(DIR* folder) {
+    if (std::getenv("QUENVAR_SWAP_AFTER_LISTING") == nullptr) return;
+    const int saved = errno;
+    if (isChosen("QUENVAR_SWAP_AFTER_LISTING", pathOf(::dirfd(folder)).c_str())) swap();
+    errno = saved;
 }
 
 template <typename Call>
 Call next(const char* name) {
     return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+void describeIfChosen(const char* path) {
+    const char* descriptions = std::getenv("QUENVAR_DESCRIPTIONS");
+    if (!isChosen("QUENVAR_DESCRIBE_ON_OPENING", path) || descriptions == nullptr ||
+        described.exchange(true)) {
+        return;
+    }
+    std::string text;
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        const std::string target = pathOf(descriptor);
+        text += std::to_string(descriptor) + " " + (target.empty() ? "closed" : target) + "\n";
+    }
+    const int file = next<int (*)(const char*, int, ...)>("open")(
+        descriptions, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    // Should the text be cut short, the test sees it and says so.
+    (void)::write(file, text.data(), text.size());
+    ::close(file);
+}
+
+void addToOpenings(const char* path) {
+    const char* openings = std::getenv("QUENVAR_OPENINGS");
+    if (openings == nullptr || path == nullptr) return;
+    const int saved = errno;
+    const int file = next<int (*)(const char*, int, ...)>("open")(
+        openings, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file >= 0) {
+        const std::string line = std::string(baseName(path)) + "\n";
+        (void)::write(file, line.data(), line.size());
+        ::close(file);
+    }
+    errno = saved;
+}
+
+// What the command is about to open, `path`, may be a chosen step; whether it may open it.
+bool actOnOpening(const char* path) {
+    addToOpenings(path);
+    signalIfChosen(path);
+    describeIfChosen(path);
+    if (!isChosen("QUENVAR_NO_DESCRIPTOR_ON_OPENING", path) || refused.exchange(true)) return true;
+    errno = EMFILE;
+    return false;
+}
+
+// Only these opens pass a mode; O_TMPFILE holds O_DIRECTORY's bit, so it is tested whole.
+mode_t modeOf(int flags, va_list arguments) {
+    const bool withMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return withMode ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 }  // namespace
@@ -84,7 +168,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
 }
 
@@ -93,7 +177,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
 }
 
@@ -102,7 +186,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
 }
 
@@ -111,7 +195,7 @@ int openat64(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    signalIfChosen(path);
+    if (!actOnOpening(path)) return -1;
     return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
 }
 
@@ -127,4 +211,53 @@ int fstatat(int folder, const char* path, struct stat* info, int flags) {
     swapIfChosen(path, flags);
     return looked;
 }
+
+int statx(int folder, const char* path, int flags, unsigned mask, struct statx* info) {
+    const int looked = next<int (*)(int, const char*, int, unsigned, struct statx*)>("statx")(
+        folder, path, flags, mask, info);
+    swapIfChosen(path, flags);
+    return looked;
+}
+
+DIR* opendir(const char* path) {
+    if (!actOnOpening(path)) return nullptr;
+    return next<DIR* (*)(const char*)>("opendir")(path);
+}
+
+dirent* readdir(DIR* folder) {
+    dirent* entry = next<dirent* (*)(DIR*)>("readdir")(folder);
+    if (entry == nullptr) swapIfListed(folder);
+    return entry;
+}
+
+dirent64* readdir64(DIR* folder) {
+    dirent64* entry = next<dirent64* (*)(DIR*)>("readdir64")(folder);
+    if (entry == nullptr) swapIfListed(folder);
+    return entry;
+}
+
+ssize_t read(int descriptor, void* buffer, size_t size) {
+    const ssize_t count = next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer, size);
+    if (descriptor == STDIN_FILENO && count == 0 &&
+        std::getenv("QUENVAR_SIGNAL_AT_END_OF_INPUT") != nullptr && !signalSent.exchange(true)) {
+        ::kill(::getpid(), chosenSignal());
+    }
+    return count;
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) {
+    static std::atomic<int> started{0};
+    const char* allowed = std::getenv("QUENVAR_THREADS");
+    if (allowed != nullptr && started++ >= std::atoi(allowed)) return EAGAIN;
+    return next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>(
+        "pthread_create")(thread, attributes, start, argument);
+}
+}
+
+// Replaces the C++ allocation of the whole program, which passes every call on but those chosen.
+void* operator new(std::size_t size) {
+    static const bool armed = std::getenv("QUENVAR_NO_MEMORY_IN_THREADS") != nullptr;
+    if (armed && ::gettid() != ::getpid()) throw std::bad_alloc();
+    return next<void* (*)(std::size_t)>("_Znwm")(size);
 }

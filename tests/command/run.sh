@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # run.sh QUENVAR_CONVERT SHIM: runs the real quenvar-convert on real sites, as an unprivileged
-# user when started through runUnprivileged.sh: the checks shared with the Windows program, then
-# what only Linux has: another program acting at a chosen step, through SHIM, preloaded (see
-# anotherProgram.cpp): a signal that comes while a page is converted, and a symbolic link put in
-# the place of a page or of a folder on its way once the walk has found the page.
+# user when started through runUnprivileged.sh, or as root: the checks shared with the Windows
+# program, then what only Linux has: standard descriptors closed, and another program acting at a
+# chosen step, through SHIM, preloaded (see anotherProgram.cpp): a signal that comes while a page
+# is converted or while the walk goes through folders, and a symbolic link put in the place of a
+# page or of a folder on its way once the walk has listed its folder or found the page.
 set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
+source "$(dirname "$0")/ignoreFiles.sh"
 
 command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SHIM}")
 shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SHIM}")
@@ -14,6 +16,12 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 separator=/
 symlinks=true
+# A home of the test's own, where git and the command find the user's own excludes, and git no
+# configuration but the test's.
+export HOME=$work/home GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=Test GIT_AUTHOR_EMAIL=test@localhost \
+    GIT_COMMITTER_NAME=Test GIT_COMMITTER_EMAIL=test@localhost
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME"
 
 run_convert() {
     "$command" "$@" >"$work/out" 2>"$work/err"
@@ -21,6 +29,42 @@ run_convert() {
 }
 
 command_checks
+ignore_files
+
+# Started with its standard input, output and error closed, the command opens them on /dev/null
+# before anything else: its pages never take those numbers, so nothing it prints goes into one.
+# The shim tells what descriptors 0 to 2 lead to as the first page is opened; the same run on more
+# pages and threads leaves each page holding its own converted text.
+closed_standard_descriptors() {
+    local folder=$work/closed page
+    make_site "$folder"
+    cd "$folder" || return
+    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_DESCRIBE_ON_OPENING=UPPER.HTM \
+        QUENVAR_DESCRIPTIONS="$work/descriptions" \
+        "$command" --to-references --verbose --jobs 2 site <&- >&- 2>&-
+    status=$?
+    check "standard descriptors closed: exit 2, for the read-only page" status_is 2
+    check "standard descriptors closed: they are open on /dev/null as pages are opened" \
+        diff "$work/descriptions" - <<<$'0 /dev/null\n1 /dev/null\n2 /dev/null'
+    for page in index.htm about/été.html about/team/bio.xhtml about/UPPER.HTM locked/page.htm; do
+        check "standard descriptors closed: $page holds its converted text alone" \
+            bytes_are "site/$page" "$(converted_bytes "$page")"
+    done
+    chmod -R u+w "$folder"
+    for page in $(seq 100 299); do
+        mkdir -p "$folder/many/f${page:0:2}"
+        printf 'caf\xc3\xa9 %s\n' "$page" >"$folder/many/f${page:0:2}/p$page.htm"
+    done
+    "$command" --to-references --verbose --jobs 8 many <&- >&- 2>&-
+    status=$?
+    check "standard descriptors closed, 200 pages on 8 threads: exit 0" status_is 0
+    check "standard descriptors closed, 200 pages on 8 threads: each holds its own text" \
+        bash -c 'for page in many/*/*.htm; do
+                     n=${page##*/p}; [ "$(cat "$page")" = "caf&eacute; ${n%.htm}" ] || exit 1
+                 done'
+    cd "$work" || return
+}
+closed_standard_descriptors
 
 # signal_while_converting NAME SIGNAL STATUS CONVERTED...: the signal comes as the page NAME is
 # opened; the pages before it and that page end converted, no other page is started, nothing is
@@ -59,39 +103,216 @@ signal_while_converting UPPER.HTM TERM 143 "about UPPER.HTM"
 signal_while_converting page.htm HUP 129 "about UPPER.HTM" "about team bio.xhtml" \
     "about été.html" "index.htm" "locked page.htm"
 
-# swapped_for_link PAGE ENTRY: once the walk has looked at the page PAGE and found it a page of the
-# site, another user puts a symbolic link to the user's own files outside the site in the place of
-# ENTRY, that page or a folder on its way. The file the link leads to is not converted, nor
-# touched at all; the page fails while reading, with its reason; the other pages are converted.
+# swapped_for_link MOMENT NAME ENTRY FAILING: another user puts a symbolic link to the user's own
+# files outside the site in the place of ENTRY, a page or a folder, at MOMENT: once the walk has
+# looked at the page NAME and found it a page of the site (LOOKING_AT), or once it has listed the
+# folder NAME that holds ENTRY (LISTING). The file the link leads to is not converted, nor touched
+# at all; FAILING, the page or folder met as a link, fails while reading, with its reason; what
+# ENTRY was is untouched; the other pages are converted.
 swapped_for_link() {
-    local page=$1 entry=$2 folder=$work/swapped-${2//\//-} target before
+    local moment=$1 name=$2 entry=$3 failing=$4 folder target before
+    folder=$work/swapped-$moment-${entry//\//-}
     make_site "$folder"
     # Outside the site, the user's own files, under the names the link leads to.
     mkdir -p "$folder/private"
     printf 'mot de passe : \xc3\xa9t\xc3\xa9\n' | tee "$folder/private/index.htm" \
         >"$folder/private/bio.xhtml"
     target=$folder/private
-    [ "$entry" = "$page" ] && target=$folder/private/$page
+    [ -f "$folder/site/$entry" ] && target=$folder/private/$(basename "$entry")
     before=$(snapshot "$folder/private")
     cd "$folder" || return
-    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 \
-        QUENVAR_SWAP_AFTER_LOOKING_AT=$(basename "$page") QUENVAR_SWAP="site/$entry" \
-        QUENVAR_SWAP_FOR_LINK_TO="$target" run_convert --to-references --jobs 1 site
-    check "$entry swapped for a link: the swap was made" [ -L "site/$entry" ]
-    check "$entry swapped for a link: exit 2" status_is 2
-    check "$entry swapped for a link: the page fails while reading, with its reason" err_is \
-        "quenvar-convert: error while reading site/$page: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
-    check "$entry swapped for a link: the file it leads to is untouched, its time too" \
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "QUENVAR_SWAP_AFTER_$moment=$name" \
+        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" \
+        "$command" --to-references --jobs 1 site >"$work/out" 2>"$work/err"
+    status=$?
+    local about="$entry swapped for a link after the walk $moment $name"
+    check "$about: the swap was made" [ -L "site/$entry" ]
+    check "$about: exit 2" status_is 2
+    check "$about: $failing fails while reading, with its reason" err_is \
+        "quenvar-convert: error while reading site/$failing: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
+    check "$about: the files the link leads to are untouched, their times too" \
         [ "$(snapshot "$folder/private")" = "$before" ]
-    check "$entry swapped for a link: the page itself is untouched" \
-        cmp -s "site/$entry.before${page#"$entry"}" "$work/pristine/site/$page"
-    check "$entry swapped for a link: the other pages are converted" \
+    check "$about: what $entry was is untouched" \
+        diff -r "site/$entry.before" "$work/pristine/site/$entry"
+    check "$about: the other pages are converted" \
         bytes_are site/about/UPPER.HTM "$(converted_bytes about/UPPER.HTM)"
-    check "$entry swapped for a link: nothing is left behind" leftovers "$folder"
+    check "$about: nothing is left behind" leftovers "$folder"
     chmod -R u+w "$folder"
     cd "$work" || return
 }
-swapped_for_link index.htm index.htm
-swapped_for_link about/team/bio.xhtml about/team
+swapped_for_link LOOKING_AT index.htm index.htm index.htm
+swapped_for_link LOOKING_AT bio.xhtml about/team about/team/bio.xhtml
+swapped_for_link LISTING about about/team about/team
+swapped_for_link LISTING team about/team/bio.xhtml about/team/bio.xhtml
+
+# short_of WHAT SETTING...: with --jobs 4 where the system lets WHAT be had (threads to start,
+# memory for the threads), as the shim's SETTING says: the pages are converted on the threads
+# there are, or on the command's own, and the run ends as any other.
+short_of() {
+    local what=$1 folder=$work/short-of-${1// /-}
+    shift
+    make_site "$folder"
+    cd "$folder" || return
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "$@" \
+        "$command" --to-references --verbose --jobs 4 site >"$work/out" 2>"$work/err"
+    status=$?
+    check "short of $what: the run ends as any other, exit 2 for the read-only page" status_is 2
+    check "short of $what: every page is converted" out_is "$(listed "about UPPER.HTM" \
+        "about team bio.xhtml" "about été.html" "index.htm" "locked page.htm")"
+    check "short of $what: only the read-only page fails" \
+        err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+    check "short of $what: nothing is left behind" leftovers "$folder"
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+short_of "threads, none starts" QUENVAR_THREADS=0
+short_of "threads, one starts" QUENVAR_THREADS=1
+short_of "memory in the threads" QUENVAR_NO_MEMORY_IN_THREADS=1
+
+# The open-file limit: a run sized to it fails no page for want of descriptors, even with many
+# threads asked for on a low limit; and a page or a folder that finds none free at the moment (the
+# shim refuses it one) is tried again once the other pages are done.
+open_file_limit() {
+    local folder=$work/open-file-limit number
+    mkdir -p "$folder/many"
+    for number in $(seq 100 399); do
+        mkdir -p "$folder/many/f${number:0:2}"
+        printf 'caf\xc3\xa9 %s\n' "$number" >"$folder/many/f${number:0:2}/p$number.htm"
+    done
+    cd "$folder" || return
+    (ulimit -n 64 && "$command" --to-references --jobs 32 many >"$work/out" 2>"$work/err")
+    status=$?
+    check "ulimit -n 64 and --jobs 32 on 300 pages: exit 0" status_is 0
+    check "ulimit -n 64 and --jobs 32 on 300 pages: every page is converted" \
+        err_is "quenvar-convert: 300 pages converted, 0 unchanged, 0 failed, in T s"$'\n'
+    cd "$work" || return
+    local name
+    for name in index.htm team; do
+        folder=$work/no-descriptor-$name
+        make_site "$folder"
+        cd "$folder" || return
+        env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_NO_DESCRIPTOR_ON_OPENING=$name \
+            "$command" --to-references --jobs 2 site >"$work/out" 2>"$work/err"
+        status=$?
+        check "no descriptor free as $name is opened: it is tried again" \
+            err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+        check "no descriptor free as $name is opened: the pages are converted" \
+            bytes_are site/about/team/bio.xhtml "$(converted_bytes about/team/bio.xhtml)"
+        chmod -R u+w "$folder"
+        cd "$work" || return
+    done
+}
+open_file_limit
+
+# A folder and a page shown a second time in the site by bind mounts, made in a mount namespace of
+# the test's own (as root, or as the root of a user namespace of its own): --check lists each
+# page once, and converting changes each once, without a failure.
+bind_mounted() {
+    local folder=$work/bind-mounted
+    make_site "$folder"
+    mkdir "$folder/site/mirror"
+    : >"$folder/site/about/again.htm"
+    cd "$folder" || return
+    local namespace=(unshare -m)
+    [ "$(id -u)" -eq 0 ] || namespace=(unshare -Urm)
+    if ! "${namespace[@]}" true 2>/dev/null; then
+        echo "bind mounts: skipped, no mount namespace may be made here"
+        cd "$work" || return
+        return
+    fi
+    # shellcheck disable=SC2016
+    "${namespace[@]}" sh -c 'mount --bind site/about site/mirror &&
+        mount --bind site/index.htm site/about/again.htm &&
+        "$0" --to-references --check site >"$1/out-check" 2>/dev/null
+        echo $? >"$1/status-check"
+        "$0" --to-references site >"$1/out" 2>"$1/err"' "$command" "$work"
+    status=$?
+    check "bind mounts: --check lists each page once, by the name it has of its own" \
+        diff "$work/out-check" - <<<"$(listed "about UPPER.HTM" "about team bio.xhtml" \
+        "about été.html" "index.htm" "locked page.htm" "readonly.htm")"
+    check "bind mounts: the run fails only the read-only page" \
+        err_is "$(readonly_failure)"$'\n'"quenvar-convert: 5 pages converted, 1 unchanged, 1 failed, in T s"$'\n'
+    for page in index.htm about/été.html about/team/bio.xhtml about/UPPER.HTM; do
+        check "bind mounts: $page is converted once" \
+            bytes_are "site/$page" "$(converted_bytes "$page")"
+    done
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+bind_mounted
+
+# stopped_while_walking [TERMINAL]: Ctrl+C comes as the walk opens one of many folders that hold
+# no page; with TERMINAL, on a terminal, while the pages are counted for the progress bar. The
+# walk stops there: no folder after it is opened, the page in the last one is not converted, and
+# the command ends by the signal.
+stopped_while_walking() {
+    local folder=$work/stopped-walking${1:+-on-terminal} number
+    mkdir -p "$folder/site"
+    for number in $(seq 10 59); do mkdir "$folder/site/f$number"; done
+    printf 'caf\xc3\xa9\n' >"$folder/site/f59/page.htm"
+    cd "$folder" || return
+    local run=(env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0
+               QUENVAR_SIGNAL_ON_OPENING=f20 QUENVAR_SIGNAL=INT QUENVAR_OPENINGS="$folder/openings"
+               "$command" --to-references site)
+    if [ -n "${1:-}" ]; then
+        SHELL=/bin/sh script -qefc "${run[*]@Q}" /dev/null >"$work/out" 2>"$work/err"
+    else
+        "${run[@]}" >"$work/out" 2>"$work/err"
+    fi
+    status=$?
+    local about="Ctrl+C as the walk opens a folder${1:+, on a terminal}"
+    check "$about: the command ends by it" status_is 130
+    check "$about: the walk opens no folder after it" \
+        bash -c '! grep -qE "^f(2[1-9]|[3-5][0-9])$" "$0"' "$folder/openings"
+    check "$about: the page in the last folder is not converted" \
+        bytes_are site/f59/page.htm 'caf\xc3\xa9\n'
+    cd "$work" || return
+}
+stopped_while_walking
+stopped_while_walking on-terminal
+
+# The filter where its system fails it or a signal comes: nothing is written on the standard
+# output, and the command ends as it should.
+filter_faults() {
+    local folder=$work/filter-faults
+    mkdir -p "$folder/scratch"
+    cd "$folder" || return
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >page.html
+    (ulimit -f 64 && "$command" --to-references - <page.html >"$work/out" 2>"$work/err")
+    status=$?
+    check "filter, a page larger than a file may be: exit 2" status_is 2
+    check "filter, a page larger than a file may be: nothing written" out_is ""
+    check "filter, a page larger than a file may be: the failure" err_is \
+        "quenvar-convert: error while reading -: The page would be larger than a file may be here."$'\n'
+    "$command" --to-references - <page.html >/dev/full 2>"$work/err"
+    status=$?
+    check "filter, an output that takes nothing: exit 2" status_is 2
+    check "filter, an output that takes nothing: it says so" \
+        err_is "quenvar-convert: the output cannot be written; stopped."$'\n'
+    # Input that never comes, held open by a writer that writes nothing: a signal as it waits
+    # (sent as its scratch file is made, just before) ends it at once.
+    mkfifo input
+    exec 3<>input
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 TMPDIR="$folder/scratch" \
+        QUENVAR_SIGNAL_ON_OPENING=scratch QUENVAR_SIGNAL=TERM \
+        "$command" --to-references - <input >"$work/out" 2>"$work/err"
+    status=$?
+    exec 3>&-
+    check "filter, TERM while it waits for its input: it ends by it" status_is 143
+    check "filter, TERM while it waits for its input: nothing written" out_is ""
+    # The signal once the whole page is read: held until the page is converted, then it ends the
+    # command before anything is written.
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL_AT_END_OF_INPUT=1 \
+        QUENVAR_SIGNAL=INT "$command" --to-references - <page.html >"$work/out" 2>"$work/err"
+    status=$?
+    check "filter, Ctrl+C once the page is read: it ends by it" status_is 130
+    check "filter, Ctrl+C once the page is read: nothing written" out_is ""
+    check "filter: its scratch files leave nothing behind" \
+        [ -z "$(find "$folder/scratch" -mindepth 1)" ]
+    cd "$work" || return
+}
+filter_faults
 
 checks_end "quenvar-convert e2e"

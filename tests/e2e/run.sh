@@ -112,6 +112,25 @@ refused page.xhtml '<html><p>\xc3\xa9t\xc3\xa9</p></html>'
 refused img.html '\x7fELF\x02\x01\x01\x00\x00\xe9\xe8'
 refused russe.htm '<meta charset="windows-1251">\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0'
 
+# Started with its standard input, output and error closed, the program opens them on /dev/null
+# before anything else: no file it opens, a page among them, can take those numbers, into which
+# it and Qt write their messages.
+closed="$work/closed.htm"
+printf 'caf\xc3\xa9\n' >"$closed"
+"$quenvar" "$closed" <&- >&- 2>&- &
+pid=$!
+session_track "$pid"
+main=$(window_titled "closed.htm" "$pid")
+check "started with its standard descriptors closed, it shows its window" [ -n "$main" ]
+check "... its descriptors 0 to 2 lead to /dev/null" \
+    [ "$(readlink "/proc/$pid/fd/0" "/proc/$pid/fd/1" "/proc/$pid/fd/2")" = \
+      $'/dev/null\n/dev/null\n/dev/null' ]
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+press "$done_box" Return
+check "... and its page holds the converted text alone" bytes_are "$closed" 'caf&eacute;\n\r\n'
+close_and_wait "$main" "$pid"
+
 # A file that does not exist: the reading error, Escape, and nothing is created.
 missing="$work/missing.htm"
 start "$missing"

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <future>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command/pageRunner.h"
@@ -36,7 +38,7 @@ TEST(PageRunner, ReportsInTheOrderGivenWhateverEndsFirst) {
                     reported.push_back(path + (outcome->changed ? " changed" : " unchanged"));
                 },
                 [] {}, std::chrono::milliseconds(10));
-            for (const std::string& path : given) runner.add({path, std::nullopt});
+            for (const std::string& path : given) runner.add({path, std::nullopt, nullptr});
             runner.finish();
         }
         const std::vector<std::string> expected = {"p0 changed", "p1 changed", "p2 unchanged",
@@ -75,15 +77,15 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
                 reported.push_back(outcome ? path : path + " not started");
             },
             [] {}, std::chrono::milliseconds(10));
-        runner.add({"a", std::nullopt});
+        runner.add({"a", std::nullopt, nullptr});
         // The thread holds "a" alone until released; meanwhile more pages wait.
         started.get_future().wait();
-        runner.add({"b", std::nullopt});
+        runner.add({"b", std::nullopt, nullptr});
         runner.addOutcome(
             "failed", PageOutcome{false, PageFailure{Phase::reading, {FailureReason::missing}}});
-        runner.add({"c", EntryIdentity{7, 42}});
-        runner.add({"d", std::nullopt});
-        runner.add({"skipped", std::nullopt});
+        runner.add({"c", EntryIdentity{7, 42}, nullptr});
+        runner.add({"d", std::nullopt, nullptr});
+        runner.add({"skipped", std::nullopt, nullptr});
         release.set_value();
         runner.finish();
     }
@@ -92,6 +94,42 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
     EXPECT_EQ(batches, expectedBatches);
     const std::vector<std::string> expected = {"a", "b", "failed", "c", "d", "skipped not started"};
     EXPECT_EQ(reported, expected);
+}
+
+// Memory that runs out before a batch is started fails its pages alone, as they were; the run goes
+// on with the next. With no thread of its own (none could be started), the runner converts on the
+// thread that gives the pages, in the same order.
+TEST(PageRunner, ABatchWithoutMemoryFailsItsPagesAloneAndNoThreadMeansTheGiversOwn) {
+    for (const unsigned threads : {0u, 1u, 2u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::thread::id giver = std::this_thread::get_id();
+        std::vector<std::string> reported;
+        bool onGiversThread = true;
+        {
+            PageRunner runner(
+                threads, 1,
+                [&](const std::vector<PageToConvert>& pages) {
+                    if (std::this_thread::get_id() != giver) onGiversThread = false;
+                    if (pages.front().path == "no memory") throw std::bad_alloc();
+                    return Outcomes(pages.size(), PageOutcome{true, {}});
+                },
+                [&](const std::string& path, const std::optional<PageOutcome>& outcome) {
+                    ASSERT_TRUE(outcome);
+                    const bool outOfMemory = outcome->failure && outcome->failure->failure.reason ==
+                                                                     FailureReason::outOfMemory;
+                    reported.push_back(path + (outOfMemory ? " out of memory" : ""));
+                },
+                [] {}, std::chrono::milliseconds(10));
+            for (const char* path : {"a", "no memory", "b", "c", "d", "e"}) {
+                runner.add({path, std::nullopt, nullptr});
+            }
+            runner.finish();
+        }
+        EXPECT_EQ(onGiversThread, threads == 0);
+        const std::vector<std::string> expected = {"a", "no memory out of memory", "b", "c", "d",
+                                                   "e"};
+        EXPECT_EQ(reported, expected);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
         {{R::leftForAnother, 0, "/srv/www/.quenvar-old-Pq81zz"},
          "Another program opened or wrote the file while it was rewritten where it stands, so "
          "writing stopped there; its old content is kept in /srv/www/.quenvar-old-Pq81zz."},
+        {{R::tooManyOpenFiles}, "Too many files are open at once."},
         {{R::specialPermissions},
          "The file has the set-user-ID or set-group-ID permission, which rewriting it here would "
          "clear."},

@@ -108,11 +108,15 @@ std::u32string decodedOneByOne(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quenvar;
     FuzzedDataProvider input(data, size);
-    // The first bytes choose where the text is cut; the rest is the text.
+    // The last bytes choose where the text is cut, and the characters that its conversion as a
+    // page takes (each choice of them is tried on the text alone); the bytes before them are the
+    // text.
     std::vector<std::size_t> pieceSizes(input.ConsumeIntegralInRange<std::size_t>(1, 8));
     for (std::size_t& pieceSize : pieceSizes) {
         pieceSize = input.ConsumeIntegralInRange<std::size_t>(1, 16);
     }
+    const auto pageSet = static_cast<CharacterSet>(input.ConsumeIntegralInRange<int>(0, 2));
+    const CharacterChoice pageCharacters{pageSet, input.ConsumeBool()};
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     const std::optional<std::u32string> characters = testing::referenceDecodeUtf8(text);
@@ -176,13 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TextEncoding encoding :
          {TextEncoding::windows1252, TextEncoding::utf8, TextEncoding::iso885915}) {
         for (const Mode mode : {toReferences, toLetters}) {
-            for (const CharacterSet set :
-                 {CharacterSet::fourteen, CharacterSet::french, CharacterSet::all}) {
-                for (const bool numeric : {false, true}) {
-                    for (const Markup markup : {Markup::html, Markup::xml}) {
-                        checkPage(text, mode, encoding, {set, numeric}, markup, pieceSizes);
-                    }
-                }
+            for (const Markup markup : {Markup::html, Markup::xml}) {
+                checkPage(text, mode, encoding, pageCharacters, markup, pieceSizes);
             }
         }
     }

@@ -30,9 +30,9 @@
 #include "bench/sedRules.h"
 #include "conversion/fileJob.h"
 #include "conversion/reasonText.h"
-#include "platform/posix/fileDescriptor.h"
-#include "platform/posix/fileIo.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/fileDescriptor.h"
+#include "platform/linux/fileIo.h"
+#include "platform/linux/linuxFileAccess.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ struct Sample {
 
 // The window's job on the page: the reason it failed, or nothing.
 std::string convertAsTheWindowDoes(const std::string& path) {
-    quenvar::PosixFileAccess files;
+    quenvar::LinuxFileAccess files;
     const quenvar::PageOutcome outcome = quenvar::convertPage(
         {quenvar::toReferences, quenvar::Rewriting::alwaysWithLineEnd}, path, files);
     return outcome.failure ? quenvar::reasonText(outcome.failure->failure) : std::string();
@@ -66,7 +66,8 @@ std::string convertAsTheWindowDoes(const std::string& path) {
 bool restore(const Sample& sample) {
     const int file = ::open(sample.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) return false;
-    const bool written = quenvar::posix::writeFully(file, sample.content, 0) && ::fsync(file) == 0;
+    const bool written =
+        !quenvar::onLinux::writeFully(file, sample.content, 0) && ::fsync(file) == 0;
     return ::close(file) == 0 && written;
 }
 
@@ -94,9 +95,9 @@ bool copyAndRename(const std::string& path) {
         ::unlink(temporary.c_str());
         return false;
     }
-    const quenvar::posix::FileDescriptor opened(
+    const quenvar::onLinux::FileDescriptor opened(
         ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return quenvar::posix::syncFolder(opened.get());
+    return !quenvar::onLinux::syncFolder(opened.get());
 }
 
 // sed -i with one rule for each letter, as a user without Quenvar would do it. It does not flush.

@@ -25,8 +25,8 @@
 #include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
-#include "platform/posix/posixFileAccess.h"
-#include "platform/posix/terminatingSignals.h"
+#include "platform/linux/linuxFileAccess.h"
+#include "platform/linux/terminatingSignals.h"
 #include "temporaryFolder.h"
 #include "window/conversionDialogue.h"
 
@@ -70,12 +70,19 @@ class InterruptedPage final : public PageFile {
         act(Step::whileWriting);
         return failed;
     }
-    std::optional<Failure> finishReplacing() override {
-        act(Step::beforeFinishing);
-        return real_->finishReplacing();
-    }
     std::optional<Failure> abandonReplacing() override { return real_->abandonReplacing(); }
     bool mustFinishAtOnce() const override { return real_->mustFinishAtOnce(); }
+    std::optional<Failure> complete() override {
+        act(Step::beforeFinishing);
+        return real_->complete();
+    }
+    std::optional<Failure> flushNewContent(SharedFlushes& flushes) override {
+        return real_->flushNewContent(flushes);
+    }
+    std::optional<Failure> takePlace() override { return real_->takePlace(); }
+    std::optional<Failure> flushPlace(SharedFlushes& flushes) override {
+        return real_->flushPlace(flushes);
+    }
 
   private:
     // Acts once, at its step.
@@ -106,7 +113,7 @@ class InterruptedFileAccess final : public FileAccess {
     }
 
   private:
-    PosixFileAccess real_;
+    LinuxFileAccess real_;
     std::function<void()> action_;
     Step step_;
 };
@@ -157,7 +164,7 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
-        const int heldSignals = posix::setUpSignals();
+        const int heldSignals = onLinux::setUpSignals();
         std::thread([] {
             for (;;) ::pause();
         }).detach();
@@ -171,7 +178,7 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
             said += shown.text + '\0' + shown.reason + '\0';
         }
         (void)!::write(report[1], said.data(), said.size());
-        posix::actOnWaitingSignal(heldSignals);
+        onLinux::actOnWaitingSignal(heldSignals);
         std::_Exit(0);
     }
     ::close(report[1]);
@@ -398,7 +405,7 @@ void anotherProgramReads(Scene& scene) {
 // Another run of Quenvar converts the page, and notes why it failed.
 void anotherRunConverts(Scene& scene) {
     anotherProgram([&](const std::function<void()>& ready) {
-        PosixFileAccess files;
+        LinuxFileAccess files;
         // Back to letters, so that the page it reads, converted as far as this run got, changes.
         const PageOutcome outcome =
             convertPage({toLetters, Rewriting::onlyChanges}, scene.page(), files);
@@ -727,11 +734,12 @@ TEST(WriteFaults, APageWithoutMemoryFailsAloneAndEndsWhole) {
 
         const WrittenPage failed = writePage(request, scene.page(), files);
         noMemory.reset();
-        PosixFileAccess plain;
-        std::vector<std::unique_ptr<PageFile>> written;
-        written.push_back(writePage(request, next, plain).written);
-        ASSERT_TRUE(written.back());
-        const std::vector<PageOutcome> finished = finishPages(std::move(written), plain);
+        LinuxFileAccess plain;
+        WrittenPage nextPage = writePage(request, next, plain);
+        ASSERT_TRUE(nextPage.written);
+        PageBatch written;
+        written.add(std::move(nextPage.written));
+        const std::vector<PageOutcome> finished = finishPages(written);
 
         EXPECT_EQ(failed.written, nullptr);
         ASSERT_TRUE(failed.outcome.failure);
@@ -778,18 +786,18 @@ TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
         SCOPED_TRACE(scene.what);
         TemporaryFolder folder;
         std::filesystem::create_directory(folder.path() / "sub");
-        PosixFileAccess files;
-        std::vector<std::unique_ptr<PageFile>> written;
+        LinuxFileAccess files;
+        PageBatch written(pages.size());
         for (const auto& [name, bytes] : pages) {
-            written.push_back(
-                writePage({toReferences, Rewriting::onlyChanges}, folder.write(name, bytes), files)
-                    .written);
-            ASSERT_TRUE(written.back());
+            WrittenPage one =
+                writePage({toReferences, Rewriting::onlyChanges}, folder.write(name, bytes), files);
+            ASSERT_TRUE(one.written);
+            written.add(std::move(one.written));
         }
         std::optional<SystemRefuses> fileSystem;
         if (scene.fileSystemFlushFails) fileSystem.emplace(Refused::fileSystemFlush);
         const ArmedFailure armed(scene.call);
-        const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
+        const std::vector<PageOutcome> outcomes = finishPages(written);
 
         ASSERT_EQ(outcomes.size(), pages.size());
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -840,17 +848,17 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesAWholePageAndNothingElse) {
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
-            posix::setUpSignals();
+            onLinux::setUpSignals();
             std::optional<SystemRefuses> noUnnamedFiles;
             if (!ending.unnamedFiles) noUnnamedFiles.emplace(Refused::unnamedFiles);
             std::thread([&] {
                 // As a library's thread may do.
                 sigset_t terminating;
                 ::sigemptyset(&terminating);
-                for (const int signal : posix::terminatingSignals)
+                for (const int signal : onLinux::terminatingSignals)
                     ::sigaddset(&terminating, signal);
                 ::pthread_sigmask(SIG_UNBLOCK, &terminating, nullptr);
-                PosixFileAccess files;
+                LinuxFileAccess files;
                 Result<std::unique_ptr<PageFile>> opened = files.open(path);
                 const bool started =
                     opened && !(*opened)->startReplacing() &&
@@ -861,7 +869,7 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesAWholePageAndNothingElse) {
                         (void)!::write(writing[1], "w", 1);
                         for (;;) ::pause();
                     });
-                    (void)(*opened)->finishReplacing();
+                    (void)finishAlone(std::move(*opened));
                 }
                 (void)!::write(writing[1], started ? "w" : "f", 1);
                 for (;;) ::pause();
@@ -917,7 +925,7 @@ struct stat statOf(const std::string& path) {
 // Converts the page with writes into it failing as armed; the one message shown.
 testing::ShownMessage convertFailing(const std::string& path, FailingCall failing) {
     FakeWindowServices ui;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     {
         const ArmedFailure armed(failing, path);
         convertWithDialogue(toReferences, path, ui, files);

@@ -27,14 +27,14 @@ using testing::TemporaryFolder;
 using Names = std::set<std::string>;
 
 // The whole job on real files through the Linux file access, as the window runs it.
-class FileJob : public ::testing::Test {
+class LinuxFileJob : public ::testing::Test {
   protected:
     TemporaryFolder folder;
     FakeWindowServices ui;
     LinuxFileAccess files;
 };
 
-TEST_F(FileJob, ConvertsInPlaceAndConfirms) {
+TEST_F(LinuxFileJob, ConvertsInPlaceAndConfirms) {
     const std::string path = folder.write("page.htm", "<p>caf\xE9 cr\xE8me</p>");
     convertWithDialogue(toReferences, path, ui, files);
 
@@ -57,7 +57,7 @@ struct Rewrite {
     std::string after;
 };
 
-TEST_F(FileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
+TEST_F(LinuxFileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     using std::string_literals::operator""s;
     const Rewrite rewrites[] = {
         {"empty file", "", toReferences, "\r\n"},
@@ -94,7 +94,7 @@ bool terminatingSignalHeld() {
 }
 
 // A long page is converted as the whole of it says, even where its first part says otherwise.
-TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
+TEST_F(LinuxFileJob, ThePageEndDecidesTheEncodingOfALongPage) {
     // Longer than the job reads at once.
     const std::string filler((std::size_t{2} << 20) + 1, 'x');
     struct Late {
@@ -134,7 +134,7 @@ TEST_F(FileJob, ThePageEndDecidesTheEncodingOfALongPage) {
     }
 }
 
-TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
+TEST_F(LinuxFileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
     const std::string path = folder.write("notes.txt", "caf\xC3\xA9\n");
     convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "caf&eacute;\n\r\n");
@@ -142,14 +142,14 @@ TEST_F(FileJob, AnUndeclaredUtf8TextComesBackInUtf8) {
     EXPECT_EQ(readBytes(path), "caf\xC3\xA9\n\r\n\r\n");
 }
 
-TEST_F(FileJob, ConvertingTwiceAddsTwoLineEnds) {
+TEST_F(LinuxFileJob, ConvertingTwiceAddsTwoLineEnds) {
     const std::string path = folder.write("page.htm", "sans accents");
     convertWithDialogue(toReferences, path, ui, files);
     convertWithDialogue(toReferences, path, ui, files);
     EXPECT_EQ(readBytes(path), "sans accents\r\n\r\n");
 }
 
-TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
+TEST_F(LinuxFileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
     std::vector<testing::FailingPage> pages = testing::pagesEveryPlatformRefuses();
     const std::string longHead = "\xEF\xBB\xBF" + std::string((std::size_t{2} << 20) - 3, 'a');
     pages.push_back({"FIFO",
@@ -170,7 +170,7 @@ TEST_F(FileJob, FailuresNameTheirPhaseAndLeaveEverythingAsItWas) {
     testing::expectEachRefusedAsItWas(files, pages);
 }
 
-TEST_F(FileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
+TEST_F(LinuxFileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
     const std::string path = folder.file("missing.htm");
     ui.answers = {[] { return MessageAnswer::retry; }, [] { return MessageAnswer::retry; }};
     convertWithDialogue(toLetters, path, ui, files);
@@ -184,7 +184,7 @@ TEST_F(FileJob, RetryOfAFailureThatHoldsAsksAgainUntilCancel) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(FileJob, RetryReadsTheFileAfresh) {
+TEST_F(LinuxFileJob, RetryReadsTheFileAfresh) {
     const std::string path = folder.file("late.htm");
     ui.answers = {[&] {
         folder.write("late.htm", "d\xE9j\xE0");
@@ -199,7 +199,7 @@ TEST_F(FileJob, RetryReadsTheFileAfresh) {
     EXPECT_TRUE(ui.commandsEnabled);
 }
 
-TEST_F(FileJob, RetryAfterAWriteFailureWritesOnce) {
+TEST_F(LinuxFileJob, RetryAfterAWriteFailureWritesOnce) {
     const std::string path = folder.write("locked.htm", "\xEA");
     ::chmod(path.c_str(), 0444);
     ui.answers = {[&] {
@@ -214,7 +214,7 @@ TEST_F(FileJob, RetryAfterAWriteFailureWritesOnce) {
     EXPECT_EQ(readBytes(path), "&ecirc;\r\n");
 }
 
-TEST_F(FileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
+TEST_F(LinuxFileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
     struct Disk {
         const char* name;
         const char* size;
@@ -284,7 +284,7 @@ bool holdsRepeated(const std::string& path, std::string_view block, std::size_t 
 
 // A page far larger than the memory the program may use converts both ways: the job reads and
 // writes it in pieces.
-TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
+TEST_F(LinuxFileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory cannot be held to a small data limit";
 #endif
@@ -322,7 +322,7 @@ TEST_F(FileJob, APageLargerThanTheMemoryAllowedConvertsBothWays) {
     EXPECT_EQ(folder.names(), Names{"huge.htm"});
 }
 
-TEST(FileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
+TEST(LinuxFileJobUnprivileged, FileTheUserMayNotWriteFailsWhileWriting) {
     if (::geteuid() == 0) GTEST_SKIP() << "runs as an unprivileged user";
     TemporaryFolder folder;
     FakeWindowServices ui;

@@ -10,8 +10,9 @@
 //                                       ▼                          │ flushPlace
 //                                     ended ◄──────────────────────┘
 //
-// The old content stays readable in every state but the last. A step of finishing that fails
-// ends the page at once; its new file goes, unless it took the page's name.
+// Until the page ends, its old content stays readable: from the copy aside where the page is
+// rewritten where it stands. A step of finishing that fails ends the page at once; its new file
+// goes, unless it took the page's name.
 
 #include "platform/linux/linuxFileAccess.h"
 

@@ -15,6 +15,7 @@
 #include "pageFiles.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/linuxFileTree.h"
+#include "platform/pageBatch.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -175,6 +176,32 @@ TEST_F(LinuxFileAccessTest, RewritesAFileWithOtherNamesInPlaceAndLeavesNothingBe
     ASSERT_EQ(rewrite(files, path), std::nullopt);
     EXPECT_EQ(readBytes(folder.path() / "other.htm"), newText);
     EXPECT_EQ(folder.names(), (Names{"other.htm", "page.htm"}));
+}
+
+// Pages of one batch take their places together, whichever way each is written: one replaced by a
+// new file, one rewritten where it stands, which is finished in the batch's first step.
+TEST_F(LinuxFileAccessTest, ABatchPutsEachPageInItsPlaceWhicheverWayItIsWritten) {
+    const std::string replaced = folder.write("replaced.htm", "old");
+    const std::string inPlace = folder.write("inPlace.htm", "old");
+    std::filesystem::create_hard_link(inPlace, folder.path() / "other.htm");
+    const ino_t inPlaceBefore = statOf(inPlace).st_ino;
+    PageBatch batch(2);
+    for (const std::string& path : {replaced, inPlace}) {
+        Result<std::unique_ptr<PageFile>> page = files.open(path);
+        ASSERT_TRUE(page);
+        ASSERT_EQ((*page)->startReplacing(), std::nullopt);
+        ASSERT_EQ((*page)->write(newText), std::nullopt);
+        batch.add(std::move(*page));
+    }
+
+    const std::vector<std::optional<Failure>> failures = batch.finish();
+
+    ASSERT_EQ(failures.size(), 2u);
+    for (const std::optional<Failure>& failed : failures) EXPECT_EQ(failed, std::nullopt);
+    EXPECT_EQ(readBytes(replaced), newText);
+    EXPECT_EQ(readBytes(inPlace), newText);
+    EXPECT_EQ(statOf(inPlace).st_ino, inPlaceBefore);
+    EXPECT_EQ(folder.names(), (Names{"inPlace.htm", "other.htm", "replaced.htm"}));
 }
 
 TEST_F(LinuxFileAccessTest, RefusesReadOnlyAndNonRegularFilesWithTheirReasons) {

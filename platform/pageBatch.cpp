@@ -14,6 +14,13 @@ void PageBatch::add(std::unique_ptr<PageFile> page) {
     failures_.emplace_back();
 }
 
+template <typename Step>
+void PageBatch::takeStep(Step step) {
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (!failures_[i]) failures_[i] = step(*pages_[i]);
+    }
+}
+
 std::vector<std::optional<Failure>> PageBatch::finish() {
     const bool shared = pages_.size() > 1;
     takeStep([](PageFile& page) { return page.complete(); });
@@ -24,13 +31,6 @@ std::vector<std::optional<Failure>> PageBatch::finish() {
     takeStep([&](PageFile& page) { return page.flushPlace(places); });
     pages_.clear();
     return std::exchange(failures_, {});
-}
-
-template <typename Step>
-void PageBatch::takeStep(Step step) {
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (!failures_[i]) failures_[i] = step(*pages_[i]);
-    }
 }
 
 std::optional<Failure> finishAlone(std::unique_ptr<PageFile> page) {

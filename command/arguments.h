@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/mode.h"
@@ -12,14 +13,27 @@ enum class RunMode { convert, check };
 
 enum class Verbosity { quiet, normal, verbose };
 
+// Whether a walk leaves out what the ignore files of a work tree ignore (--no-ignore: not).
+enum class IgnoreFiles { followed, disregarded };
+
+// The PATH that stands for standard input: the page comes from there and goes to the standard
+// output.
+inline constexpr std::string_view standardInputPath = "-";
+
 // What the command was asked to do.
 struct Arguments {
     Mode mode = toReferences;
     RunMode runMode = RunMode::convert;
     unsigned jobs = 1;
     std::vector<std::string> includes;  // globs that replace the usual page names
+    std::vector<std::string> excludes;  // globs of what a walk leaves out
+    IgnoreFiles ignoreFiles = IgnoreFiles::followed;
+    std::string stdinName;  // what standard input is called; empty where not given
     Verbosity verbosity = Verbosity::normal;
     std::vector<std::string> paths;
+
+    // Whether the command filters standard input to standard output.
+    bool filters() const { return paths.size() == 1 && paths.front() == standardInputPath; }
 };
 
 }  // namespace quenvar

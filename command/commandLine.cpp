@@ -5,25 +5,42 @@
 #include <cstddef>
 
 #include "command/commandTexts.h"
+#include "command/commandWords.h"
 #include "command/options.h"
 
 namespace quenvar {
 namespace {
 
-// CLI11 set up from the table of options, row by row, and the arguments it reads into.
+// A whole number written in decimal digits alone, from `lowest` to `highest`.
+std::optional<unsigned> wholeNumber(std::string_view text, unsigned lowest, unsigned highest) {
+    if (text.empty()) return std::nullopt;
+    unsigned long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > highest) return std::nullopt;
+    }
+    if (value < lowest) return std::nullopt;
+    return static_cast<unsigned>(value);
+}
+
+// CLI11 set up from the table of options, row by row, and the arguments it reads into. CLI11
+// splits the words into options, their values and paths; whether they make sense together is
+// checked here, so that each mistake is told in the command's own words.
 class Parser {
   public:
     Parser(unsigned cores, std::string_view version) : version_(version) {
         arguments_.jobs = cores;
+        // On Windows CLI11 would take a path such as /site/page.htm for an option.
+        app_.allow_windows_style_options(false);
         for (std::size_t row = 0; row < options.size(); ++row) {
-            added_[row] = std::visit([&](const auto& effect) { return add(row, effect); },
-                                     options[row].effect);
+            std::visit([&](const auto& effect) { add(row, effect); }, options[row].effect);
         }
-        if (requiredChoices_) requiredChoices_->require_option(1);
-        app_.add_option(std::string(pathsName), arguments_.paths)->required();
+        app_.add_option(std::string(pathsName), arguments_.paths);
     }
 
     ParsedCommandLine parse(const std::vector<std::string>& words) {
+        if (const std::optional<std::string> mistake = misreadWord(words)) return wrong(*mistake);
         std::vector<const char*> argv;
         for (const std::string& word : words) argv.push_back(word.c_str());
         ParsedCommandLine parsed;
@@ -36,54 +53,45 @@ class Parser {
             parsed.output = commandTexts::version(version_) + "\n";
             return parsed;
         } catch (const CLI::ParseError& error) {
-            parsed.error = commandTexts::wrongCommandLine(error.what());
-            parsed.status = ExitStatus::wrongCommandLine;
-            return parsed;
-        }
-        // A required choice given as false ("--to-references=0") still counts as the one given:
-        // its field then keeps the last choice, as it always has.
-        for (const Option& option : options) {
-            if (isRequiredChoice(option)) choose(option);
+            return wrong(error.what());
         }
         for (std::size_t row = 0; row < options.size(); ++row) {
-            if (given_[row]) choose(options[row]);
+            const std::optional<std::string> mistake = std::visit(
+                [&](const auto& effect) { return take(row, effect); }, options[row].effect);
+            if (mistake) return wrong(*mistake);
         }
+        if (const std::optional<std::string> mistake = pathsMistake()) return wrong(*mistake);
         parsed.arguments = std::move(arguments_);
         return parsed;
     }
 
   private:
+    static ParsedCommandLine wrong(std::string_view mistake) {
+        ParsedCommandLine parsed;
+        parsed.error = commandTexts::wrongCommandLine(mistake);
+        parsed.status = ExitStatus::wrongCommandLine;
+        return parsed;
+    }
+
     template <typename T>
-    CLI::Option* add(std::size_t row, const Choice<T>& choice) {
-        if (choice.presence == Presence::required) {
-            if (!requiredChoices_) requiredChoices_ = app_.add_option_group("Direction");
-            return requiredChoices_->add_flag(names(row), given_[row]);
-        }
-        CLI::Option* flag = app_.add_flag(names(row), given_[row]);
-        for (std::size_t earlier = 0; earlier < row; ++earlier) {
-            if (areRivals(options[earlier], options[row])) flag->excludes(added_[earlier]);
-        }
-        return flag;
+    void add(std::size_t row, const Choice<T>&) {
+        app_.add_flag(names(row), given_[row]);
+    }
+    void add(std::size_t row, const Number&) { addValues(row, values_[row]); }
+    void add(std::size_t row, const EachValue& each) { addValues(row, arguments_.*each.field); }
+    void add(std::size_t row, const Text&) { addValues(row, values_[row]); }
+    void add(std::size_t row, ShowHelp) { app_.set_help_flag(names(row)); }
+    void add(std::size_t row, ShowVersion) {
+        app_.set_version_flag(names(row), commandTexts::version(version_));
     }
 
-    CLI::Option* add(std::size_t row, const Number& number) {
-        return app_.add_option(names(row), arguments_.*number.field)
-            ->type_name(std::string(options[row].value))
-            ->check(CLI::Range(number.lowest, number.highest));
-    }
-
-    // One value after each use, so that the paths after it stay paths.
-    CLI::Option* add(std::size_t row, const EachValue& each) {
-        return app_.add_option(names(row), arguments_.*each.field)
+    // One value after each use, so that the paths after it stay paths; every use kept, so that
+    // an option given twice where once is meant can be told.
+    void addValues(std::size_t row, std::vector<std::string>& values) {
+        app_.add_option(names(row), values)
             ->type_name(std::string(options[row].value))
             ->allow_extra_args(false)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    }
-
-    CLI::Option* add(std::size_t row, ShowHelp) { return app_.set_help_flag(names(row)); }
-
-    CLI::Option* add(std::size_t row, ShowVersion) {
-        return app_.set_version_flag(names(row), commandTexts::version(version_));
     }
 
     // The names CLI11 knows an option by: "-h,--help".
@@ -93,25 +101,76 @@ class Parser {
         return option.shortName.empty() ? name : std::string(option.shortName) + "," + name;
     }
 
-    // Sets the field that the option chooses a value of; an option that is no choice sets none.
-    void choose(const Option& option) {
-        std::visit([&](const auto& effect) { setChoice(effect); }, option.effect);
-    }
+    // Takes what the option at `row` was given into the arguments; what is wrong with it, if
+    // anything. The choices of one field are judged together, at the first of them: one at most
+    // may be given, and one must be where the field is required.
     template <typename T>
-    void setChoice(const Choice<T>& choice) {
-        arguments_.*choice.field = choice.value;
+    std::optional<std::string> take(std::size_t row, const Choice<T>& choice) {
+        for (std::size_t earlier = 0; earlier < row; ++earlier) {
+            if (areRivals(options[earlier], options[row])) return std::nullopt;
+        }
+        std::vector<const Option*> field;
+        const Option* chosen = nullptr;
+        for (std::size_t other = row; other < options.size(); ++other) {
+            if (other != row && !areRivals(options[other], options[row])) continue;
+            field.push_back(&options[other]);
+            if (!given_[other]) continue;
+            if (chosen) return commandTexts::choicesTogether(*chosen, options[other]);
+            chosen = &options[other];
+        }
+        if (chosen) {
+            const Choice<T>& given = std::get<Choice<T>>(chosen->effect);
+            arguments_.*given.field = given.value;
+        } else if (choice.presence == Presence::required) {
+            return commandTexts::choiceMissing(field);
+        }
+        return std::nullopt;
     }
-    void setChoice(const auto&) {}
+
+    std::optional<std::string> take(std::size_t row, const Number& number) {
+        const std::vector<std::string>& values = values_[row];
+        if (values.size() > 1) return commandTexts::givenTwice(options[row]);
+        if (values.empty()) return std::nullopt;
+        const std::optional<unsigned> value =
+            wholeNumber(values.front(), number.lowest, number.highest);
+        if (!value) return commandTexts::valueWrong(options[row], values.front());
+        arguments_.*number.field = *value;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> take(std::size_t row, const Text& text) {
+        const std::vector<std::string>& values = values_[row];
+        if (values.size() > 1) return commandTexts::givenTwice(options[row]);
+        if (values.empty()) return std::nullopt;
+        if (values.front().empty()) return commandTexts::valueWrong(options[row], "");
+        arguments_.*text.field = values.front();
+        return std::nullopt;
+    }
+
+    // Read by CLI11 straight into the arguments, or shown instead.
+    std::optional<std::string> take(std::size_t, const auto&) { return std::nullopt; }
+
+    std::optional<std::string> pathsMistake() const {
+        const std::vector<std::string>& paths = arguments_.paths;
+        if (paths.empty()) return commandTexts::noPaths();
+        if (paths.size() > 1 &&
+            std::find(paths.begin(), paths.end(), standardInputPath) != paths.end()) {
+            return commandTexts::standardInputNotAlone();
+        }
+        if (!arguments_.stdinName.empty() && !arguments_.filters()) {
+            return commandTexts::stdinNameWithoutStandardInput();
+        }
+        return std::nullopt;
+    }
 
     std::string_view version_;
     Arguments arguments_;
     // The help is the command's own text, made from the same table.
     CLI::App app_{"", std::string(commandTexts::programName)};
-    // The choices of which one is required (the direction), together.
-    CLI::App* requiredChoices_ = nullptr;
-    // For each flag, whether it was given, and not given as false ("--check=no").
+    // For each flag, whether it was given.
     std::array<bool, options.size()> given_{};
-    std::array<CLI::Option*, options.size()> added_{};
+    // For each option that takes one value, every value it was given.
+    std::array<std::vector<std::string>, options.size()> values_{};
 };
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "command/commandTexts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
-
-#include "command/options.h"
 
 namespace quenvar::commandTexts {
 namespace {
@@ -87,6 +86,17 @@ std::string optionLines() {
     return text;
 }
 
+// What the value of an option must be: "a whole number from 1 to 1024", "a glob".
+std::string valueRule(const Option& option) {
+    if (const auto* number = std::get_if<Number>(&option.effect)) {
+        return "a whole number from " + std::to_string(number->lowest) + " to " +
+               std::to_string(number->highest);
+    }
+    std::string value(option.value);
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "a " + value;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -126,9 +136,65 @@ std::string wrongCommandLine(std::string_view problem) {
     return line(problem) + usage() + "Try '" + std::string(programName) + " --help' for more.\n";
 }
 
+std::string unknownOption(std::string_view word, std::optional<std::string_view> nearest) {
+    const std::string unknown = "unknown option " + std::string(word);
+    if (nearest) return unknown + "; did you mean " + std::string(*nearest) + "?";
+    return unknown + "; to name a file that begins with -, write ./" + std::string(word) +
+           " or put it after --";
+}
+
+std::string takesNoValue(const Option& flag) { return std::string(flag.name) + " takes no value"; }
+
+std::string valueMissing(const Option& option) {
+    return std::string(option.name) + " takes " + valueRule(option) + "; none is given";
+}
+
+std::string valueWrong(const Option& option, std::string_view value) {
+    return std::string(option.name) + " takes " + valueRule(option) + ", not \"" +
+           std::string(value) + "\"";
+}
+
+std::string givenTwice(const Option& option) {
+    return std::string(option.name) + " may be given only once";
+}
+
+std::string choiceMissing(const std::vector<const Option*>& choices) {
+    std::string names;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+        names += choices[i]->name;
+    }
+    return names + " is required";
+}
+
+std::string choicesTogether(const Option& first, const Option& second) {
+    return std::string(first.name) + " and " + std::string(second.name) +
+           " exclude each other: give one";
+}
+
+std::string noPaths() {
+    return "no " + std::string(pathsName) +
+           " given: name the pages and folders to convert, or - for standard input";
+}
+
+std::string standardInputNotAlone() {
+    return "- (standard input) must be the only " + std::string(pathsName);
+}
+
+std::string stdinNameWithoutStandardInput() {
+    return "--stdin-name names standard input, which is read only when - is the only " +
+           std::string(pathsName);
+}
+
 std::string failureLine(Phase phase, std::string_view path, std::string_view reason) {
     return line((phase == Phase::reading ? "error while reading " : "error while writing ") +
                 std::string(path) + ": " + std::string(reason));
+}
+
+std::string noPagesFound(const std::vector<std::string>& paths) {
+    std::string text = "no pages found in ";
+    for (std::size_t i = 0; i < paths.size(); ++i) text += (i > 0 ? ", " : "") + paths[i];
+    return line(text);
 }
 
 std::string outputLost() { return line("the output cannot be written; stopped."); }

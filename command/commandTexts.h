@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/arguments.h"
+#include "command/options.h"
 #include "conversion/fileJob.h"
 
 // Every word the command writes for a person, in one place; the options' words are in their
@@ -21,14 +24,25 @@ inline constexpr std::string_view description =
     "encoding. A PATH that names a file converts it, whatever its name. A PATH that\n"
     "names a folder converts the pages in it and in the folders below it: the files\n"
     "whose names end in .htm, .html, .xhtml or .shtml, hidden files and folders and\n"
-    "symbolic links left out. A page with nothing to convert is left as it is.\n";
+    "symbolic links left out, and in a git work tree what git ignores (on Windows\n"
+    "the command reads no ignore files: --exclude serves there). A page with\n"
+    "nothing to convert is left as it is.\n"
+    "\n"
+    "A GLOB is matched, in capitals or not, against the path below the folder\n"
+    "named: * stands for any characters but /, ? for one, [...] for one of those\n"
+    "listed, and ** for any folders (on Windows \\ serves as / too); a GLOB without\n"
+    "/ is matched against names alone.\n"
+    "\n"
+    "With - as the only PATH, the command converts the page on its standard input\n"
+    "and writes it to its standard output, all of it or, when it fails, nothing;\n"
+    "with --check it writes only the page's name, if it would change.\n";
 
 // The end of the help, after the options.
 inline constexpr std::string_view exitStatuses =
     "Exit status: 0 when every page was converted or needed nothing; 1 when --check\n"
-    "found pages to change; 2 when a page failed (the others are still done) or the\n"
-    "command line is wrong; 128+N when stopped by signal N (130 for Ctrl+C), once the\n"
-    "pages under way are whole.\n";
+    "found pages to change; 2 when a page failed (the others are still done), no\n"
+    "page was found, or the command line is wrong; 128+N when stopped by signal N\n"
+    "(130 for Ctrl+C), once the pages under way are whole.\n";
 
 // The ways to call the command, made from its options.
 std::string usage();
@@ -41,7 +55,24 @@ std::string version(std::string_view number);
 // A command line that cannot be followed: what is wrong, then how it should be.
 std::string wrongCommandLine(std::string_view problem);
 
+// What is wrong with a command line, each mistake in its own words.
+// A word that starts with "-" and is no option; `nearest` is the option it may have been meant as.
+std::string unknownOption(std::string_view word, std::optional<std::string_view> nearest);
+std::string takesNoValue(const Option& flag);
+std::string valueMissing(const Option& option);
+std::string valueWrong(const Option& option, std::string_view value);
+std::string givenTwice(const Option& option);
+// None of the choices, of which one is required, was given.
+std::string choiceMissing(const std::vector<const Option*>& choices);
+std::string choicesTogether(const Option& first, const Option& second);
+std::string noPaths();
+std::string standardInputNotAlone();
+std::string stdinNameWithoutStandardInput();
+
 std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
+
+// The paths named held no page at all.
+std::string noPagesFound(const std::vector<std::string>& paths);
 
 // Why a run stopped where no signal asked: output that could not be written, or memory that ran
 // out for the run itself.

@@ -7,6 +7,7 @@
 
 #include "command/commandLine.h"
 #include "command/commandTexts.h"
+#include "command/pageFilter.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
 #include "command/runReport.h"
@@ -89,11 +90,11 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
 
 // How many pages the paths stand for, for the progress bar: those found until a stop, or until
 // memory runs out.
-std::size_t countPages(const Arguments& arguments, const PageNames& names, const FileTree& tree,
-                       StopRequest& stop) {
+std::size_t countPages(const Arguments& arguments, const PageSelection& selection,
+                       const IgnoreRules* ignores, const FileTree& tree, StopRequest& stop) {
     std::size_t total = 0;
     try {
-        PageWalk(tree, names, stop).walk(arguments.paths, [&](const FoundPage&) {
+        PageWalk(tree, selection, stop, ignores).walk(arguments.paths, [&](const FoundPage&) {
             ++total;
             return !stop.requested();
         });
@@ -106,8 +107,9 @@ std::size_t countPages(const Arguments& arguments, const PageNames& names, const
 // Converts the pages the paths stand for, and reports each. Where memory runs out for the run
 // itself (the walk, or a report), it stops as it does for a signal: no page is started after, and
 // those under way end whole and are reported.
-void convertAll(const Arguments& arguments, const PageNames& names, const PageRequest& request,
-                CommandSystem& system, RunReport& report) {
+void convertAll(const Arguments& arguments, const PageSelection& selection,
+                const IgnoreRules* ignores, const PageRequest& request, CommandSystem& system,
+                RunReport& report) {
     StopRequest& stop = system.stop;
     const RunShape shape = shapeRun(arguments.jobs, system.openFiles);
     std::shared_mutex turns;
@@ -134,7 +136,7 @@ void convertAll(const Arguments& arguments, const PageNames& names, const PageRe
             },
             tickEvery);
         try {
-            PageWalk(tree, names, stop).walk(arguments.paths, [&](FoundPage found) {
+            PageWalk(tree, selection, stop, ignores).walk(arguments.paths, [&](FoundPage found) {
                 if (stop.requested()) return false;
                 if (found.failure) {
                     runner.addOutcome(std::move(found.path),
@@ -161,19 +163,32 @@ ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& syst
         (void)system.console.writeError(parsed.error);
         return parsed.status;
     }
-    const Arguments& arguments = *parsed.arguments;
+    if (parsed.arguments->filters()) return filterPage(*parsed.arguments, system);
+    Arguments arguments = *parsed.arguments;
+    arguments.paths.clear();
+    for (const std::string& path : parsed.arguments->paths) {
+        for (std::string& expanded : system.input.expand(path)) {
+            arguments.paths.push_back(std::move(expanded));
+        }
+    }
     const PageRequest request{arguments.mode, arguments.runMode == RunMode::check
                                                   ? Rewriting::checkOnly
                                                   : Rewriting::onlyChanges};
     StopRequest& stop = system.stop;
     RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
-    const PageNames names(arguments.includes);
-    if (report.showsProgress()) report.setTotal(countPages(arguments, names, system.tree, stop));
-    convertAll(arguments, names, request, system, report);
-    report.end();
+    const PageSelection selection(arguments.includes, arguments.excludes);
+    const IgnoreRules* ignores =
+        arguments.ignoreFiles == IgnoreFiles::followed ? &system.ignores : nullptr;
+    if (report.showsProgress()) {
+        report.setTotal(countPages(arguments, selection, ignores, system.tree, stop));
+    }
+    convertAll(arguments, selection, ignores, request, system, report);
+    report.end(arguments.paths);
 
     if (stop.signal() != 0) return stoppedBySignal(stop.signal());
-    if (stop.requested() || report.counts().failed > 0) return ExitStatus::failed;
+    if (stop.requested() || report.counts().failed > 0 || report.foundNothing()) {
+        return ExitStatus::failed;
+    }
     if (arguments.runMode == RunMode::check && report.counts().changed > 0) {
         return ExitStatus::pagesToChange;
     }

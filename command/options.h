@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -35,12 +36,18 @@ struct EachValue {
     std::vector<std::string> Arguments::*field;
 };
 
+// A text that is not empty, given once.
+struct Text {
+    std::string Arguments::*field;
+};
+
 // Shows the help, or the version, instead of running.
 struct ShowHelp {};
 struct ShowVersion {};
 
-using OptionEffect = std::variant<Choice<Mode>, Choice<RunMode>, Choice<Verbosity>, Number,
-                                  EachValue, ShowHelp, ShowVersion>;
+using OptionEffect =
+    std::variant<Choice<Mode>, Choice<RunMode>, Choice<IgnoreFiles>, Choice<Verbosity>, Number,
+                 EachValue, Text, ShowHelp, ShowVersion>;
 
 struct Option {
     std::string_view name;   // as typed: "--jobs"
@@ -61,9 +68,19 @@ inline constexpr std::array options = {
     Option{"--jobs", "N", "convert N pages at a time (default: one per core)",
            Number{&Arguments::jobs, 1, 1024}},
     Option{"--include", "GLOB",
-           "in folders, take the files whose names match GLOB (* ? [...])\n"
-           "instead of the usual page names; may be given again",
+           "in folders, take the files that match GLOB instead of the\n"
+           "usual page names; may be given again",
            EachValue{&Arguments::includes}},
+    Option{"--exclude", "GLOB",
+           "leave out the files and folders that match GLOB, and what\n"
+           "is in such a folder; may be given again",
+           EachValue{&Arguments::excludes}},
+    Option{"--no-ignore", "", "take also what git ignores in a work tree",
+           Choice<IgnoreFiles>{&Arguments::ignoreFiles, IgnoreFiles::disregarded}},
+    Option{"--stdin-name", "NAME",
+           "call the page read from standard input (PATH -) NAME, in\n"
+           "messages and where a page's name matters",
+           Text{&Arguments::stdinName}},
     Option{"--verbose", "", "list each page converted",
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::verbose}},
     Option{"--quiet", "", "write no summary at the end",

@@ -16,6 +16,23 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return folder + pathSeparator + name;
 }
 
+// The name of an entry added to the path below the folder named while the entry is looked at.
+class NameBelow {
+  public:
+    NameBelow(GlobPath& path, std::string_view name) : path_(path) {
+        path_.push_back(globName(name));
+    }
+    ~NameBelow() { path_.pop_back(); }
+    NameBelow(const NameBelow&) = delete;
+    NameBelow& operator=(const NameBelow&) = delete;
+
+  private:
+    GlobPath& path_;
+};
+
+// Where a folder holds a work tree of its own.
+constexpr std::string_view workTreeEntry = ".git";
+
 }  // namespace
 
 bool PageWalk::walk(const std::vector<std::string>& paths,
@@ -64,23 +81,30 @@ bool PageWalk::walkNamedFolder(const std::string& path,
     const Result<std::shared_ptr<OpenFolder>> folder = tree_.openFolder(path);
     if (!folder) return found({path, folder.failure(), std::nullopt, nullptr});
     if (seenBefore((*folder)->info())) return true;
-    return walkFolder(path, *folder, found);
+    Rules rules;
+    if (ignores_) {
+        Result<Rules> inFolder = ignores_->forFolder(path);
+        if (!inFolder) return found({path, inFolder.failure(), std::nullopt, nullptr});
+        rules = std::move(*inFolder);
+    }
+    below_.clear();
+    return walkFolder(path, *folder, std::move(rules), found);
 }
 
 bool PageWalk::walkFolder(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
-                          const std::function<bool(FoundPage)>& found) {
+                          Rules rules, const std::function<bool(FoundPage)>& found) {
     if (stop_.requested()) return false;
     const EntryIdentity identity = folder->info().identity;
     // Reached again from within itself, through a mount point that the system did not list.
     if (std::find(onTheWay_.begin(), onTheWay_.end(), identity) != onTheWay_.end()) return true;
     onTheWay_.push_back(identity);
-    const bool goesOn = walkEntries(path, folder, found);
+    const bool goesOn = walkEntries(path, folder, std::move(rules), found);
     onTheWay_.pop_back();
     return goesOn;
 }
 
 bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFolder>& folder,
-                           const std::function<bool(FoundPage)>& found) {
+                           Rules rules, const std::function<bool(FoundPage)>& found) {
     std::vector<FolderEntry> entries;
     try {
         Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
@@ -92,12 +116,26 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
         // A folder too large for the memory there is fails alone.
         return found({path, Failure{FailureReason::outOfMemory}, std::nullopt, nullptr});
     }
+    // A work tree within another follows its own rules: the one around it does not look into it.
+    const auto ownWorkTree = [](const FolderEntry& entry) { return entry.name == workTreeEntry; };
+    if (ignores_ && !below_.empty() && std::any_of(entries.begin(), entries.end(), ownWorkTree)) {
+        Result<Rules> own = ignores_->forFolder(path);
+        if (!own) return found({path, own.failure(), std::nullopt, nullptr});
+        rules = std::move(*own);
+    }
     const std::shared_ptr<const void> held = tree_.holdForPage(folder);
     for (const FolderEntry& entry : entries) {
         if (entry.name.starts_with('.')) continue;
         const bool isFolder = entry.kind == EntryKind::folder;
-        if (!isFolder && (entry.kind != EntryKind::file || !names_.isPage(entry.name))) continue;
+        if (!isFolder && entry.kind != EntryKind::file) continue;
+        const NameBelow below(below_, entry.name);
         const std::string entryPath = pathIn(path, entry.name);
+        const Result<bool> out = leftOut(entry, rules);
+        if (!out) {
+            if (!found({entryPath, out.failure(), std::nullopt, nullptr})) return false;
+            continue;
+        }
+        if (*out) continue;
         // Deeper than a page can be opened by its path: the walk goes no further.
         if (entryPath.size() > longestPath) {
             if (!found({entryPath, Failure{FailureReason::badPath}, std::nullopt, nullptr})) {
@@ -113,7 +151,10 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
                 continue;
             }
             if (seenBefore((*inner)->info())) continue;
-            if (!walkFolder(entryPath, *inner, found)) return false;
+            if (!walkFolder(entryPath, *inner, rules ? rules->within(entry.name) : nullptr,
+                            found)) {
+                return false;
+            }
             continue;
         }
         Result<EntryInfo> info = tree_.inspectIn(*folder, entry.name);
@@ -133,6 +174,13 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
         if (!found({entryPath, std::nullopt, info->identity, held})) return false;
     }
     return true;
+}
+
+Result<bool> PageWalk::leftOut(const FolderEntry& entry, const Rules& rules) const {
+    const bool isFolder = entry.kind == EntryKind::folder;
+    if (isFolder ? !selection_.goesInto(below_) : !selection_.isPage(below_)) return true;
+    if (!rules) return false;
+    return rules->ignores(entry.name, isFolder);
 }
 
 bool PageWalk::seenBefore(const EntryInfo& entry) {

@@ -53,16 +53,25 @@ void RunReport::tick() {
     if (!console_.writeError(line)) stop_.requestForLostOutput();
 }
 
-void RunReport::end() {
+void RunReport::end(const std::vector<std::string>& paths) {
     flushOut();
     clearBar();
     if (stop_.requested() && stop_.signal() == 0) {
         (void)console_.writeError(stop_.forLackOfMemory() ? commandTexts::lackOfMemory()
                                                           : commandTexts::outputLost());
     }
+    // A check that found nothing to check must not pass as one that found nothing to change.
+    if (foundNothing()) {
+        (void)console_.writeError(commandTexts::noPagesFound(paths));
+        return;
+    }
     if (verbosity_ == Verbosity::quiet) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     writeError(commandTexts::summary(counts_, runMode_, stop_.requested(), seconds));
+}
+
+bool RunReport::foundNothing() {
+    return !stop_.requested() && counts_.changed + counts_.unchanged + counts_.failed == 0;
 }
 
 void RunReport::writeOut(std::string_view text) {

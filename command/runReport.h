@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command/arguments.h"
 #include "command/commandTexts.h"
@@ -28,10 +29,13 @@ class RunReport {
     void page(const std::string& path, const PageOutcome& outcome);
     // Draws the progress bar, once the run has lasted long enough, now and then.
     void tick();
-    // Takes the bar away and writes the summary.
-    void end();
+    // Takes the bar away and writes the summary; where the run went to its end and found no page
+    // in `paths`, says so instead.
+    void end(const std::vector<std::string>& paths);
 
     const commandTexts::Counts& counts() const { return counts_; }
+    // Whether the run went to its end without finding a page, nor a path that failed.
+    bool foundNothing();
 
   private:
     using Clock = std::chrono::steady_clock;

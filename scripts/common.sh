@@ -1,8 +1,11 @@
 # Shared by the set-up scripts: installs what a fresh Debian 12 machine lacks, and builds.
 
 build_packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core liburing-dev
-                libcli11-dev libgtest-dev libbenchmark-dev)
+                libcli11-dev libgit2-dev libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
+# For the test of the command's hooks: the pre-commit framework (git is among the packaging
+# tools below).
+test_packages+=(pre-commit)
 # For the screenshots that compare the pictures with their faces, pixel for pixel.
 test_packages+=(imagemagick)
 # For the file access tests: setfacl, to give pages and folders access control lists.

@@ -170,4 +170,148 @@ command_checks() {
     check "--help exits 0 with the usage on the standard output" \
         bash -c "[ $status -eq 0 ] && grep -q '^Usage: quenvar-convert' '$work/out'"
     cd "$work" || return
+
+    filter_checks
+    nothing_found_checks
+    glob_checks
+    mistake_checks
+}
+
+# - as the only path: the page comes on the standard input and goes to the standard output, all
+# of it, or nothing where it fails; the standard error carries failures alone.
+filter_checks() {
+    local folder=$work/filter page
+    mkdir -p "$folder"
+    cd "$folder" || return
+    printf '<meta charset="utf-8">d\xc3\xa9j\xc3\xa0 l\xc3\xa0\n' >utf8.html
+    printf '<meta charset="windows-1252">caf\xe9 cr\xe8me\n' >windows1252.html
+    for page in utf8.html windows1252.html; do
+        run_convert --to-references - <"$page"
+        check "filter, $page to references: exit 0" status_is 0
+        check "filter, $page to references: the page converted, in its own encoding" \
+            bytes_are "$work/out" "$(filtered_bytes "$page")"
+        check "filter, $page to references: nothing on the standard error" err_is ""
+        cp "$work/out" "$page.references"
+        run_convert --to-letters --verbose - <"$page.references"
+        check "filter, $page back to letters: exit 0" status_is 0
+        check "filter, $page back to letters: the bytes it had" cmp -s "$work/out" "$page"
+        check "filter, $page back to letters: no summary, even with --verbose" err_is ""
+    done
+    printf '<p>plain</p>\n' >plain.html
+    run_convert --to-references - <plain.html
+    check "filter, a page with nothing to convert comes out as it went in" \
+        cmp -s "$work/out" plain.html
+
+    # A refusal writes nothing: a UTF-16 page; a page longer than the pieces it is read in, whose
+    # one bad byte comes at its end.
+    printf '\xff\xfe<\x00p\x00>\x00' >wide.html
+    run_convert --to-references --stdin-name wide.html - <wide.html
+    check "filter, a UTF-16 page: exit 2" status_is 2
+    check "filter, a UTF-16 page: nothing on the standard output" out_is ""
+    check "filter, a UTF-16 page: the failure, named as --stdin-name says" err_is \
+        "quenvar-convert: error while reading wide.html: UTF-16 and UTF-32 pages are not supported."$'\n'
+    # shellcheck disable=SC2046
+    { printf '\xef\xbb\xbf'; printf 'caf\xc3\xa9 %.0s' $(seq 20000); printf '\xff\n'; } >late.html
+    run_convert --to-references - <late.html
+    check "filter, a bad byte after 120 kB: exit 2" status_is 2
+    check "filter, a bad byte after 120 kB: nothing on the standard output" out_is ""
+    check "filter, a bad byte after 120 kB: the failure" err_is \
+        "quenvar-convert: error while reading -: The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad byte is at offset 120003."$'\n'
+
+    # --check: the name alone, where the page would change, and the status says so.
+    run_convert --to-references --check - <utf8.html
+    check "filter --check, a page that would change: exit 1" status_is 1
+    check "filter --check, a page that would change: its name, -" out_is "-"
+    check "filter --check: nothing on the standard error" err_is ""
+    run_convert --to-references --check --stdin-name "about/été.html" - <windows1252.html
+    check "filter --check --stdin-name: the name given" out_is "about/été.html"
+    run_convert --to-references --check --stdin-name -d.html -- - <utf8.html
+    check "filter --check, a name that starts with - and - after --: exit 1" status_is 1
+    check "filter --check, a name that starts with -: that name" out_is "-d.html"
+    run_convert --to-references --check - <plain.html
+    check "filter --check, a page that would not change: exit 0" status_is 0
+    check "filter --check, a page that would not change: nothing written" out_is ""
+    cd "$work" || return
+}
+
+filtered_bytes() {  # filtered_bytes PAGE: what the filter makes of the page PAGE, to references
+    case $1 in
+        utf8.html) echo '<meta charset="utf-8">d&eacute;j&agrave; l&agrave;\n' ;;
+        windows1252.html) echo '<meta charset="windows-1252">caf&eacute; cr&egrave;me\n' ;;
+    esac
+}
+
+# Paths that hold no page at all make a failure, not a pass.
+nothing_found_checks() {
+    mkdir -p "$work/nothing/empty/sub"
+    printf 'caf\xc3\xa9\n' >"$work/nothing/empty/sub/notes.txt"
+    cd "$work/nothing" || return
+    run_convert --to-references empty
+    check "a folder without pages: exit 2" status_is 2
+    check "a folder without pages: it says so, without a summary" \
+        err_is "quenvar-convert: no pages found in empty"$'\n'
+    cd "$work/pristine" || return
+    run_convert --to-references --check --quiet --include '*.php' site "$work/nothing/empty"
+    check "--check, an --include that matches nothing: exit 2, not 0" status_is 2
+    check "--check, an --include that matches nothing: it says so, even with --quiet" \
+        err_is "quenvar-convert: no pages found in site, $work/nothing/empty"$'\n'
+    cd "$work" || return
+}
+
+# --include and --exclude match the path below the folder named, in capitals or not, "**" for any
+# folders; --exclude wins, and holds nothing back that is named.
+glob_checks() {
+    cd "$work/pristine" || return
+    run_convert --to-references --check --include 'about/**' site
+    check "--include 'about/**' takes every file below about" out_is "$(listed "about UPPER.HTM" \
+        "about team bio.xhtml" "about été.html")"
+    run_convert --to-references --check --include '**/*.html' site
+    check "--include '**/*.html' takes those names at any depth" out_is "$(listed "about été.html")"
+    run_convert --to-references --check --include 'ABOUT/*.htm' site
+    check "--include 'ABOUT/*.htm': in capitals or not, one folder deep" \
+        out_is "$(listed "about UPPER.HTM")"
+    run_convert --to-references --check --include 'about/*.htm' site/about
+    check "--include 'about/*.htm' below the folder site/about matches nothing" status_is 2
+    run_convert --to-references --check --exclude team --exclude '*.HTM' site
+    check "--exclude leaves out a folder and names" out_is "$(listed "about été.html")"
+    run_convert --to-references --check --include '*.xhtml' --exclude 'about/team/' site
+    check "--exclude wins over --include" status_is 2
+    run_convert --to-references --check --exclude '**' site/index.htm site/about
+    check "--exclude holds nothing back that is named, only what is below it" \
+        out_is "site/index.htm"
+    cd "$work" || return
+}
+
+# mistake_is LINE WORDS...: the command line WORDS is wrong: the command says why in LINE, first,
+# then how it should be, and exits with 2 without writing on the standard output.
+mistake_is() {
+    local line=$1
+    shift
+    run_convert "$@"
+    check "$*: exit 2" status_is 2
+    check "$*: nothing on the standard output" out_is ""
+    check "$*: quenvar-convert: $line" diff <(head -n 1 "$work/err") - <<<"quenvar-convert: $line"
+    check "$*: and the usage" grep -q '^Usage: quenvar-convert' "$work/err"
+}
+
+mistake_checks() {
+    cd "$work/pristine" || return
+    mistake_is "--to-references or --to-letters is required" site
+    mistake_is "unknown option --to-refrences; did you mean --to-references?" --to-refrences site
+    mistake_is "unknown option --verbse; did you mean --verbose?" --to-references --verbse site
+    mistake_is "--jobs takes a whole number from 1 to 1024, not \"abc\"" \
+        --to-references --jobs abc site
+    mistake_is "unknown option -h.html; to name a file that begins with -, write ./-h.html or put it after --" \
+        --to-references -h.html
+    mistake_is "--to-references takes no value" --to-references=0 site
+    mistake_is "--check takes no value" --to-references --check=no site
+    mistake_is "--to-references and --to-letters exclude each other: give one" \
+        --to-references --to-letters site
+    mistake_is "--include takes a glob; none is given" --to-references --include
+    mistake_is "no PATH given: name the pages and folders to convert, or - for standard input" \
+        --to-references
+    mistake_is "- (standard input) must be the only PATH" --to-references - site
+    mistake_is "--stdin-name names standard input, which is read only when - is the only PATH" \
+        --to-references --stdin-name a.html site
+    cd "$work" || return
 }

@@ -39,26 +39,29 @@ class TreeActingAfterListing final : public ForwardingFileTree {
 inline std::vector<std::string> walkedPaths(const FileTree& tree,
                                             const std::vector<std::string>& paths,
                                             const std::string& prefix,
-                                            const std::vector<std::string>& includes = {}) {
+                                            const std::vector<std::string>& includes = {},
+                                            const std::vector<std::string>& excludes = {},
+                                            const IgnoreRules* ignores = nullptr) {
     std::vector<std::string> found;
     StopRequest stop;
-    PageWalk(tree, PageNames(includes), stop).walk(paths, [&](FoundPage page) {
-        std::string path = page.path.substr(prefix.size());
-        if (page.failure) {
-            switch (page.failure->reason) {
-                case FailureReason::changedMeanwhile:
-                    path = "changed " + path;
-                    break;
-                case FailureReason::outOfMemory:
-                    path = "no memory " + path;
-                    break;
-                default:
-                    path = "failed " + path;
+    PageWalk(tree, PageSelection(includes, excludes), stop, ignores)
+        .walk(paths, [&](FoundPage page) {
+            std::string path = page.path.substr(prefix.size());
+            if (page.failure) {
+                switch (page.failure->reason) {
+                    case FailureReason::changedMeanwhile:
+                        path = "changed " + path;
+                        break;
+                    case FailureReason::outOfMemory:
+                        path = "no memory " + path;
+                        break;
+                    default:
+                        path = "failed " + path;
+                }
             }
-        }
-        found.push_back(path);
-        return true;
-    });
+            found.push_back(path);
+            return true;
+        });
     return found;
 }
 

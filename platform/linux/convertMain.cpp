@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "command/convertCommand.h"
+#include "platform/git/gitIgnoreRules.h"
+#include "platform/linux/linuxCommandInput.h"
 #include "platform/linux/linuxConsole.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/linuxFileTree.h"
@@ -30,9 +32,17 @@ int main(int argc, char** argv) {
     const quenvar::LinuxFileTree tree;
     quenvar::LinuxConsole console;
     quenvar::StopRequest stop(quenvar::onLinux::waitingSignal);
-    quenvar::CommandSystem system{
-        files,     tree,           console, stop, std::max(1u, std::thread::hardware_concurrency()),
-        openFiles, QUENVAR_VERSION};
+    quenvar::LinuxCommandInput input;
+    const quenvar::GitIgnoreRules ignores;
+    quenvar::CommandSystem system{files,
+                                  tree,
+                                  console,
+                                  stop,
+                                  std::max(1u, std::thread::hardware_concurrency()),
+                                  openFiles,
+                                  QUENVAR_VERSION,
+                                  input,
+                                  ignores};
     const quenvar::ExitStatus status = quenvar::runConvertCommand({argv, argv + argc}, system);
     // Ended by the signal itself, so that a shell that started the command sees it interrupted.
     if (stop.signal() != 0) quenvar::onLinux::actOnWaitingSignal(heldSignals);

@@ -7,8 +7,10 @@
 
 #include "command/convertCommand.h"
 #include "platform/win32/consoleControl.h"
+#include "platform/win32/noIgnoreRules.h"
 #include "platform/win32/standardHandles.h"
 #include "platform/win32/wideText.h"
+#include "platform/win32/win32CommandInput.h"
 #include "platform/win32/win32Console.h"
 #include "platform/win32/win32FileAccess.h"
 #include "platform/win32/win32FileTree.h"
@@ -27,6 +29,8 @@ int wmain(int argc, wchar_t** argv) {
     quenvar::Win32FileAccess files;
     const quenvar::Win32FileTree tree;
     quenvar::Win32Console console;
+    quenvar::Win32CommandInput input;
+    const quenvar::NoIgnoreRules ignores;
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
     // Windows sets no limit on the files a process holds open that a run could reach.
@@ -36,7 +40,9 @@ int wmain(int argc, wchar_t** argv) {
                                    stop,
                                    std::max<unsigned>(1, system.dwNumberOfProcessors),
                                    std::numeric_limits<std::size_t>::max(),
-                                   QUENVAR_VERSION};
+                                   QUENVAR_VERSION,
+                                   input,
+                                   ignores};
     const quenvar::ExitStatus status = quenvar::runConvertCommand(words, command);
     quenvar::win32::runEnded();
     return static_cast<int>(status);

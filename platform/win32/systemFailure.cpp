@@ -32,6 +32,8 @@ Failure systemFailure(DWORD error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_NET_NAME:
+        // A name no file can have, such as a wildcard that matched nothing.
+        case ERROR_INVALID_NAME:
             return {FailureReason::missing};
         case ERROR_DIRECTORY:
             return {FailureReason::notAFile};

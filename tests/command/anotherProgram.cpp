@@ -22,6 +22,8 @@
 //   (EAGAIN), as under a limit on processes.
 // - QUENVAR_NO_MEMORY_IN_THREADS=1: every allocation of the command's threads but its first one
 //   fails (std::bad_alloc), as when memory runs out for their own arenas.
+// - QUENVAR_SIGNAL_AT_END_OF_INPUT=1: sends the signal QUENVAR_SIGNAL the first time a read of
+//   the standard input finds its end, once it has.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -232,6 +234,15 @@ dirent64* readdir64(DIR* folder) {
     dirent64* entry = next<dirent64* (*)(DIR*)>("readdir64")(folder);
     if (entry == nullptr) swapIfListed(folder);
     return entry;
+}
+
+ssize_t read(int descriptor, void* buffer, size_t size) {
+    const ssize_t count = next<ssize_t (*)(int, void*, size_t)>("read")(descriptor, buffer, size);
+    if (descriptor == STDIN_FILENO && count == 0 &&
+        std::getenv("QUENVAR_SIGNAL_AT_END_OF_INPUT") != nullptr && !signalSent.exchange(true)) {
+        ::kill(::getpid(), chosenSignal());
+    }
+    return count;
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),

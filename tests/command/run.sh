@@ -8,6 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
+source "$(dirname "$0")/ignoreFiles.sh"
 
 command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SHIM}")
 shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SHIM}")
@@ -15,6 +16,12 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 separator=/
 symlinks=true
+# A home of the test's own, where git and the command find the user's own excludes, and git no
+# configuration but the test's.
+export HOME=$work/home GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=Test GIT_AUTHOR_EMAIL=test@localhost \
+    GIT_COMMITTER_NAME=Test GIT_COMMITTER_EMAIL=test@localhost
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME"
 
 run_convert() {
     "$command" "$@" >"$work/out" 2>"$work/err"
@@ -22,6 +29,7 @@ run_convert() {
 }
 
 command_checks
+ignore_files
 
 # Started with its standard input, output and error closed, the command opens them on /dev/null
 # before anything else: its pages never take those numbers, so nothing it prints goes into one.
@@ -263,5 +271,48 @@ stopped_while_walking() {
 }
 stopped_while_walking
 stopped_while_walking on-terminal
+
+# The filter where its system fails it or a signal comes: nothing is written on the standard
+# output, and the command ends as it should.
+filter_faults() {
+    local folder=$work/filter-faults
+    mkdir -p "$folder/scratch"
+    cd "$folder" || return
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >page.html
+    (ulimit -f 64 && "$command" --to-references - <page.html >"$work/out" 2>"$work/err")
+    status=$?
+    check "filter, a page larger than a file may be: exit 2" status_is 2
+    check "filter, a page larger than a file may be: nothing written" out_is ""
+    check "filter, a page larger than a file may be: the failure" err_is \
+        "quenvar-convert: error while reading -: The page would be larger than a file may be here."$'\n'
+    "$command" --to-references - <page.html >/dev/full 2>"$work/err"
+    status=$?
+    check "filter, an output that takes nothing: exit 2" status_is 2
+    check "filter, an output that takes nothing: it says so" \
+        err_is "quenvar-convert: the output cannot be written; stopped."$'\n'
+    # Input that never comes, held open by a writer that writes nothing: a signal as it waits
+    # (sent as its scratch file is made, just before) ends it at once.
+    mkfifo input
+    exec 3<>input
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 TMPDIR="$folder/scratch" \
+        QUENVAR_SIGNAL_ON_OPENING=scratch QUENVAR_SIGNAL=TERM \
+        "$command" --to-references - <input >"$work/out" 2>"$work/err"
+    status=$?
+    exec 3>&-
+    check "filter, TERM while it waits for its input: it ends by it" status_is 143
+    check "filter, TERM while it waits for its input: nothing written" out_is ""
+    # The signal once the whole page is read: held until the page is converted, then it ends the
+    # command before anything is written.
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL_AT_END_OF_INPUT=1 \
+        QUENVAR_SIGNAL=INT "$command" --to-references - <page.html >"$work/out" 2>"$work/err"
+    status=$?
+    check "filter, Ctrl+C once the page is read: it ends by it" status_is 130
+    check "filter, Ctrl+C once the page is read: nothing written" out_is ""
+    check "filter: its scratch files leave nothing behind" \
+        [ -z "$(find "$folder/scratch" -mindepth 1)" ]
+    cd "$work" || return
+}
+filter_faults
 
 checks_end "quenvar-convert e2e"

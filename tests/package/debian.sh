@@ -68,7 +68,7 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 depends_on() { tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -xF "$1" >/dev/null; }
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 liburing2; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 liburing2 libgit2-1.5; do
     check "the computed dependencies include $library" depends_on "$library"
 done
 

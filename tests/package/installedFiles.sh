@@ -77,7 +77,8 @@ completions() {  # completions WORD...: what bash offers for the last word
         "$root/usr/share/bash-completion/completions/quenvar-convert" "$@" </dev/null
 }
 # Each row: what bash should offer | the words typed, the last one being completed. What was
-# given, and what it excludes, is not offered again; --include may repeat; after -- come paths.
+# given, and what it excludes, is not offered again; --include and --exclude may repeat; after --
+# come paths.
 while IFS='|' read -r offered typed; do
     read -ra words <<<"$typed"
     check "bash offers '$offered' for: $typed" [ "$(completions "${words[@]}")" = "$offered" ]
@@ -89,7 +90,9 @@ done <<'EOF'
 |quenvar-convert --verbose --qu
 |quenvar-convert --quiet --check --jobs 2 --verbose --c
 --include|quenvar-convert --include *.php --inc
---check --jobs --include --verbose --quiet --help --version|quenvar-convert --to-letters --
+--exclude|quenvar-convert --exclude vendor/ --exc
+|quenvar-convert --no-ignore --no
+--check --jobs --include --exclude --no-ignore --stdin-name --verbose --quiet --help --version|quenvar-convert --to-letters --
 |quenvar-convert --to-letters -- --to
 EOF
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "command/commandLine.h"
-#include "command/pageNames.h"
 
 namespace quenvar {
 namespace {
@@ -19,6 +18,9 @@ struct CommandLine {
     std::vector<std::string> includes = {};
     Verbosity verbosity = Verbosity::normal;
     std::vector<std::string> paths = {};
+    std::vector<std::string> excludes = {};
+    IgnoreFiles ignoreFiles = IgnoreFiles::followed;
+    std::string stdinName = {};
 };
 
 TEST(CommandLine, FollowsTheRulesOfItsArguments) {
@@ -60,6 +62,65 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
          {},
          V::normal,
          {"-odd.htm"}},
+        // A value is the word after its option, whatever it looks like.
+        {{"--to-references", "--include", "-x.htm", "a"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {"-x.htm"},
+         V::normal,
+         {"a"}},
+        {{"--to-references", "--exclude", "a/**", "--exclude=*.min.html", "site"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"site"},
+         {"a/**", "*.min.html"}},
+        {{"--to-letters", "--no-ignore", "site"},
+         ok,
+         toLetters,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"site"},
+         {},
+         IgnoreFiles::disregarded},
+        {{"--to-references", "-"}, ok, toReferences, convert, 4, {}, V::normal, {"-"}},
+        {{"--to-references", "--check", "--stdin-name", "a.xhtml", "-"},
+         ok,
+         toReferences,
+         check,
+         4,
+         {},
+         V::normal,
+         {"-"},
+         {},
+         IgnoreFiles::followed,
+         "a.xhtml"},
+        {{"--to-references", "--", "-"}, ok, toReferences, convert, 4, {}, V::normal, {"-"}},
+        // A path that starts with "/" is a path, on Windows too.
+        {{"--to-references", "/site/a.htm"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"/site/a.htm"}},
+        // A flag given twice is given.
+        {{"--to-references", "--check", "--check", "x"},
+         ok,
+         toReferences,
+         check,
+         4,
+         {},
+         V::normal,
+         {"x"}},
         {{"--help"}, ok},
         {{"-h", "--to-references"}, ok},
         {{"--version"}, ok},
@@ -104,6 +165,82 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         EXPECT_EQ(arguments.includes, line.includes);
         EXPECT_EQ(arguments.verbosity, line.verbosity);
         EXPECT_EQ(arguments.paths, line.paths);
+        EXPECT_EQ(arguments.excludes, line.excludes);
+        EXPECT_EQ(arguments.ignoreFiles, line.ignoreFiles);
+        EXPECT_EQ(arguments.stdinName, line.stdinName);
+    }
+}
+
+struct Mistake {
+    std::vector<std::string> words;  // after the program's name
+    const char* told;  // the first line of the standard error, after "quenvar-convert: "
+};
+
+TEST(CommandLine, TellsEachMistakeInItsOwnWords) {
+    const Mistake mistakes[] = {
+        {{"site"}, "--to-references or --to-letters is required"},
+        {{"--to-refrences", "site"},
+         "unknown option --to-refrences; did you mean --to-references?"},
+        {{"--to-references", "--verbse", "x"}, "unknown option --verbse; did you mean --verbose?"},
+        {{"--to-references", "--exlcude=a", "x"},
+         "unknown option --exlcude=a; did you mean --exclude?"},
+        {{"--to-references", "-jobs", "2", "x"}, "unknown option -jobs; did you mean --jobs?"},
+        {{"--to-references", "--recursive", "x"},
+         "unknown option --recursive; to name a file that begins with -, write ./--recursive or "
+         "put it after --"},
+        // Never the help, nor its exit status.
+        {{"--to-references", "-h.html"},
+         "unknown option -h.html; to name a file that begins with -, write ./-h.html or put it "
+         "after --"},
+        {{"-hq", "--to-references", "x"},
+         "unknown option -hq; to name a file that begins with -, write ./-hq or put it after --"},
+        {{"--to-references=0", "x"}, "--to-references takes no value"},
+        {{"--to-references", "--check=no", "x"}, "--check takes no value"},
+        {{"--to-references", "--to-letters", "x"},
+         "--to-references and --to-letters exclude each other: give one"},
+        {{"--to-references", "--quiet", "--verbose", "x"},
+         "--verbose and --quiet exclude each other: give one"},
+        {{"--to-references", "--jobs", "abc", "x"},
+         "--jobs takes a whole number from 1 to 1024, not \"abc\""},
+        {{"--to-references", "--jobs=0", "x"},
+         "--jobs takes a whole number from 1 to 1024, not \"0\""},
+        {{"--to-references", "--jobs", "1025", "x"},
+         "--jobs takes a whole number from 1 to 1024, not \"1025\""},
+        {{"--to-references", "--jobs", "-2", "x"},
+         "--jobs takes a whole number from 1 to 1024, not \"-2\""},
+        {{"--to-references", "--jobs", "99999999999999999999", "x"},
+         "--jobs takes a whole number from 1 to 1024, not \"99999999999999999999\""},
+        {{"--to-references", "--jobs"},
+         "--jobs takes a whole number from 1 to 1024; none is given"},
+        {{"--to-references", "--jobs=", "x"},
+         "--jobs takes a whole number from 1 to 1024; none is given"},
+        {{"--to-references", "--jobs", "2", "--jobs", "3", "x"}, "--jobs may be given only once"},
+        {{"--to-references", "--include"}, "--include takes a glob; none is given"},
+        {{"--to-references", "--stdin-name", "", "-"}, "--stdin-name takes a name, not \"\""},
+        {{"--to-references", "--stdin-name", "a", "--stdin-name", "b", "-"},
+         "--stdin-name may be given only once"},
+        {{"--to-references"},
+         "no PATH given: name the pages and folders to convert, or - for standard input"},
+        {{"--to-references", "--"},
+         "no PATH given: name the pages and folders to convert, or - for standard input"},
+        {{"--to-references", "-", "site"}, "- (standard input) must be the only PATH"},
+        {{"--to-references", "--stdin-name", "a.html", "site"},
+         "--stdin-name names standard input, which is read only when - is the only PATH"},
+    };
+    for (const Mistake& mistake : mistakes) {
+        std::string shown = "quenvar-convert";
+        for (const std::string& word : mistake.words) shown += " " + word;
+        SCOPED_TRACE(shown);
+        std::vector<std::string> words = {"quenvar-convert"};
+        words.insert(words.end(), mistake.words.begin(), mistake.words.end());
+
+        const ParsedCommandLine parsed = parseCommandLine(words, 4, "1.2.3");
+
+        EXPECT_EQ(parsed.status, ExitStatus::wrongCommandLine);
+        EXPECT_TRUE(parsed.output.empty());
+        EXPECT_EQ(parsed.error.substr(0, parsed.error.find('\n')),
+                  "quenvar-convert: " + std::string(mistake.told));
+        EXPECT_TRUE(parsed.error.ends_with("Try 'quenvar-convert --help' for more.\n"));
     }
 }
 
@@ -112,64 +249,10 @@ TEST(CommandLine, ShowsItsVersionAndItsHelp) {
               "quenvar-convert 1.2.3\n");
     const std::string help = parseCommandLine({"quenvar-convert", "--help"}, 1, "1.2.3").output;
     for (const char* option : {"--to-references", "--to-letters", "--check", "--jobs N",
-                               "--include GLOB", "--verbose", "--quiet", "Exit status"}) {
+                               "--include GLOB", "--exclude GLOB", "--no-ignore",
+                               "--stdin-name NAME", "--verbose", "--quiet", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-}
-
-struct Name {
-    const char* glob;  // nullptr: the usual page names
-    const char* name;
-    bool matches;
-};
-
-TEST(PageNames, TakeTheUsualEndingsInAnyCaseOrTheGlobsGiven) {
-    const Name names[] = {
-        {nullptr, "index.htm", true},
-        {nullptr, "index.html", true},
-        {nullptr, "page.xhtml", true},
-        {nullptr, "page.shtml", true},
-        {nullptr, "PAGE.HTM", true},
-        {nullptr, "Page.Html", true},
-        {nullptr, "\xC3\xA9t\xC3\xA9.htm", true},
-        {nullptr, "page.htm.bak", false},
-        {nullptr, "page.css", false},
-        {nullptr, "htm", false},
-        {nullptr, "page.phtml", false},
-        {"*.php", "index.php", true},
-        {"*.php", "INDEX.PHP", true},
-        {"*.php", "index.htm", false},
-        {"page?.txt", "page1.txt", true},
-        {"page?.txt", "page12.txt", false},
-        {"page?.txt", "page\xC3\xA9.txt", true},  // "?" is one character, not one byte
-        {"[abc]*", "beta", true},
-        {"[abc]*", "delta", false},
-        {"[!abc]*", "delta", true},
-        {"[^abc]*", "alpha", false},
-        {"[a-c]x", "bx", true},
-        {"[a-c]x", "dx", false},
-        {"[]]x", "]x", true},
-        {"[x", "[x", true},
-        {"*", "anything", true},
-        {"*a*b*c", "xaybzc", true},
-        {"*a*b*c", "xaybzcd", false},
-        {"", "", true},
-        {"", "x", false},
-        {"caf\xC3\xA9.*", "CAF\xC3\xA9.TXT", true},
-        // Bytes that are no well-formed character stand for themselves, one by one.
-        {"a", "\xE0\x81\xA1", false},  // an overlong form of "a" is not "a"
-        {"?", "\xED\xA0\x80", false},  // a surrogate's three bytes are not one character
-        {"???", "\xED\xA0\x80", true},
-    };
-    for (const Name& name : names) {
-        SCOPED_TRACE(std::string(name.glob ? name.glob : "(usual)") + " ~ " + name.name);
-        const PageNames pages(name.glob ? std::vector<std::string>{name.glob}
-                                        : std::vector<std::string>{});
-        EXPECT_EQ(pages.isPage(name.name), name.matches);
-    }
-    // Globs given replace the usual names.
-    EXPECT_FALSE(PageNames({"*.php"}).isPage("index.htm"));
-    EXPECT_TRUE(PageNames({"*.php", "*.htm"}).isPage("index.htm"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,11 @@ EntryIdentity identityOf(const std::string& path) {
 // What the walk finds from `paths`, relative to `root`.
 std::vector<std::string> found(const FileTree& tree, const TemporaryFolder& root,
                                std::vector<std::string> paths,
-                               const std::vector<std::string>& includes = {}) {
+                               const std::vector<std::string>& includes = {},
+                               const std::vector<std::string>& excludes = {},
+                               const IgnoreRules* ignores = nullptr) {
     for (std::string& path : paths) path = root.file(path);
-    return testing::walkedPaths(tree, paths, root.file(""), includes);
+    return testing::walkedPaths(tree, paths, root.file(""), includes, excludes, ignores);
 }
 
 class PageWalkTest : public ::testing::Test {
@@ -64,8 +67,10 @@ class PageWalkTest : public ::testing::Test {
     PageWalkTest() { makeSite(root); }
 
     std::vector<std::string> found(std::vector<std::string> paths,
-                                   std::vector<std::string> includes = {}) {
-        return quenvar::found(tree, root, std::move(paths), std::move(includes));
+                                   const std::vector<std::string>& includes = {},
+                                   const std::vector<std::string>& excludes = {},
+                                   const IgnoreRules* ignores = nullptr) {
+        return quenvar::found(tree, root, std::move(paths), includes, excludes, ignores);
     }
 
     TemporaryFolder root;
@@ -93,6 +98,7 @@ TEST_F(PageWalkTest, TakesTheNamedPathsAsGivenAndEachFileOnce) {
         std::vector<std::string> paths;
         std::vector<std::string> includes;
         std::vector<std::string> expected;
+        std::vector<std::string> excludes = {};
     };
     const Walk walks[] = {
         {"a named file, whatever its name", {"site/a/notes.txt"}, {}, {"site/a/notes.txt"}},
@@ -125,17 +131,119 @@ TEST_F(PageWalkTest, TakesTheNamedPathsAsGivenAndEachFileOnce) {
          {"site/b/a.xhtml", "site/b/again.htm", "site/b/deep/x.shtml", "site/b/z.HTML",
           "site/B.htm", "site/a/page.htm", "site/\xC3\xA9t\xC3\xA9.htm"}},
         {"a folder named after one that holds it", {"site", "site/b/deep"}, {}, found({"site"})},
+        {"a glob with a folder in it",
+         {"site"},
+         {"b/*.xhtml", "A/*.CSS"},
+         {"site/a/style.css", "site/b/a.xhtml"}},
+        {"globs of any depth", {"site"}, {"**/*.shtml"}, {"site/b/deep/x.shtml"}},
+        {"\"**/\" holds the folder named itself",
+         {"site"},
+         {"**/*.htm"},
+         {"site/B.htm", "site/a/page.htm", "site/b/again.htm", "site/\xC3\xA9t\xC3\xA9.htm"}},
+        {"globs are matched below the folder named",
+         {"site/b"},
+         {"deep/*"},
+         {"site/b/deep/x.shtml"}},
+        {"a folder excluded is not walked: the file of two names is found by its other one",
+         {"site"},
+         {},
+         {"site/B.htm", "site/a/page.htm", "site/index.htm", "site/\xC3\xA9t\xC3\xA9.htm"},
+         {"b"}},
+        {"an exclusion of folders alone",
+         {"site"},
+         {},
+         {"site/B.htm", "site/a/page.htm", "site/b/a.xhtml", "site/b/again.htm", "site/b/z.HTML",
+          "site/\xC3\xA9t\xC3\xA9.htm"},
+         {"DEEP/"}},
+        {"exclusions win over inclusions",
+         {"site/b"},
+         {"*.xhtml", "*.shtml"},
+         {"site/b/a.xhtml"},
+         {"deep/**"}},
+        {"exclusions never hold for a path named, only below it",
+         {"site/b/deep", "site/b/z.HTML", "site/a"},
+         {},
+         {"site/b/deep/x.shtml", "site/b/z.HTML"},
+         {"deep", "*.html", "a", "page.*"}},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
-        EXPECT_EQ(found(walk.paths, walk.includes), walk.expected);
+        EXPECT_EQ(found(walk.paths, walk.includes, walk.excludes), walk.expected);
     }
+}
+
+// Ignore rules that ignore, or fail to tell about, the entries listed, each as "TREE:PATH": PATH
+// within the work tree that forFolder found for the folder TREE, both relative to `root`.
+class ListedIgnoreRules final : public IgnoreRules {
+  public:
+    ListedIgnoreRules(std::string root, std::set<std::string> ignored,
+                      std::set<std::string> failing = {})
+        : root_(std::move(root)), ignored_(std::move(ignored)), failing_(std::move(failing)) {}
+
+    Result<std::shared_ptr<const FolderIgnoreRules>> forFolder(
+        const std::string& path) const override {
+        const std::string tree = path.substr(root_.size());
+        asked.push_back(tree);
+        if (failing_.contains(tree + ":")) return Failure{FailureReason::otherSystemError};
+        return std::shared_ptr<const FolderIgnoreRules>(
+            std::make_shared<InTree>(*this, tree + ":"));
+    }
+
+    mutable std::vector<std::string> asked;
+
+  private:
+    class InTree final : public FolderIgnoreRules {
+      public:
+        InTree(const ListedIgnoreRules& rules, std::string folder)
+            : rules_(rules), folder_(std::move(folder)) {}
+
+        Result<bool> ignores(const std::string& name, bool) const override {
+            const std::string entry = pathOf(name);
+            if (rules_.failing_.contains(entry)) return Failure{FailureReason::otherSystemError};
+            return rules_.ignored_.contains(entry);
+        }
+        std::shared_ptr<const FolderIgnoreRules> within(const std::string& name) const override {
+            return std::make_shared<InTree>(rules_, pathOf(name) + "/");
+        }
+
+      private:
+        std::string pathOf(const std::string& name) const { return folder_ + name; }
+
+        const ListedIgnoreRules& rules_;
+        std::string folder_;
+    };
+
+    std::string root_;
+    std::set<std::string> ignored_;
+    std::set<std::string> failing_;
+};
+
+TEST_F(PageWalkTest, LeavesOutWhatIgnoreRulesIgnoreAndTakesWhatIsNamed) {
+    // A work tree of its own in b/deep, which follows its own rules alone.
+    fs::create_directory(root.path() / "site/b/deep/.git");
+    root.write("site/b/deep/y.shtml", "x");
+    const ListedIgnoreRules rules(
+        root.file(""), {"site:a", "site:B.htm", "site:b/deep/x.shtml", "site/b/deep:y.shtml"});
+    const std::vector<std::string> expected = {"site/b/a.xhtml", "site/b/again.htm",
+                                               "site/b/deep/x.shtml", "site/b/z.HTML",
+                                               "site/\xC3\xA9t\xC3\xA9.htm"};
+    EXPECT_EQ(found({"site"}, {}, {}, &rules), expected);
+    EXPECT_EQ(rules.asked, (std::vector<std::string>{"site", "site/b/deep"}));
+    // Named, an ignored file and a folder are taken: the folder's rules are its own tree's.
+    EXPECT_EQ(found({"site/B.htm", "site/a"}, {}, {}, &rules),
+              (std::vector<std::string>{"site/B.htm", "site/a/page.htm"}));
+}
+
+TEST_F(PageWalkTest, FindsAsFailedWhatTheIgnoreRulesCannotTell) {
+    const ListedIgnoreRules rules(root.file(""), {}, {"site/b:", "site/a:page.htm"});
+    EXPECT_EQ(found({"site/b", "site/a"}, {}, {}, &rules),
+              (std::vector<std::string>{"failed site/b", "failed site/a/page.htm"}));
 }
 
 TEST_F(PageWalkTest, GivesAPageMetInAFolderTheFileFoundThereAndANamedOneNone) {
     std::vector<FoundPage> pages;
     StopRequest stop;
-    PageWalk(tree, PageNames({}), stop)
+    PageWalk(tree, PageSelection({}, {}), stop)
         .walk({root.file("site/b/deep"), root.file("site/a/linkedPage.htm")}, [&](FoundPage page) {
             pages.push_back(std::move(page));
             return true;
@@ -323,10 +431,11 @@ TEST(PageWalkStop, IsSeenBetweenFoldersWithoutPages) {
     const TreeActingAfterListing tree(linuxTree, {}, {});
     // Asked for once the walk has listed three folders, as a signal that comes then.
     StopRequest stop([&] { return tree.listings >= 3 ? SIGINT : 0; });
-    const bool ended = PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [](FoundPage) {
-        ADD_FAILURE() << "no page to find";
-        return true;
-    });
+    const bool ended =
+        PageWalk(tree, PageSelection({}, {}), stop).walk({root.file("site")}, [](FoundPage) {
+            ADD_FAILURE() << "no page to find";
+            return true;
+        });
     EXPECT_FALSE(ended);
     EXPECT_EQ(tree.listings, 3);
     EXPECT_EQ(stop.signal(), SIGINT);
@@ -336,7 +445,7 @@ TEST_F(PageWalkTest, StopsWhenAsked) {
     std::vector<std::string> pages;
     StopRequest stop;
     const bool ended =
-        PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [&](FoundPage page) {
+        PageWalk(tree, PageSelection({}, {}), stop).walk({root.file("site")}, [&](FoundPage page) {
             pages.push_back(page.path);
             return pages.size() < 2;
         });
@@ -353,7 +462,7 @@ TEST(PageWalkUnprivileged, AFolderThatCannotBeReadFailsAndTheRestGoesOn) {
     std::vector<std::pair<std::string, std::string>> found;
     const LinuxFileTree tree;
     StopRequest stop;
-    PageWalk(tree, PageNames({}), stop).walk({root.file("site")}, [&](FoundPage page) {
+    PageWalk(tree, PageSelection({}, {}), stop).walk({root.file("site")}, [&](FoundPage page) {
         found.emplace_back(page.path, page.failure ? "failed" : "page");
         return true;
     });

@@ -41,7 +41,7 @@ EntryIdentity identityOf(const std::string& path) {
 std::vector<FoundPage> walk(const FileTree& tree, const std::vector<std::string>& paths) {
     std::vector<FoundPage> pages;
     StopRequest stop;
-    PageWalk(tree, PageNames({}), stop).walk(paths, [&](FoundPage page) {
+    PageWalk(tree, PageSelection({}, {}), stop).walk(paths, [&](FoundPage page) {
         pages.push_back(std::move(page));
         return true;
     });

@@ -1,8 +1,9 @@
 // The whole file job on three pages of 64 MiB (real French documentation, a page without any of
-// the letters, and French text dense in letters), each beside what the simplest tools take for
-// the same file in the same run: a copy made by the kernel without reading the page into memory
-// (then flushed and renamed over it, as any safe rewrite must), and sed -i with the fourteen
-// rules. Then the job's peak memory, and a table of the ratios.
+// the letters, and French text dense in letters) and on one of 1 GiB (French text dense in
+// letters), each beside what the simplest tools take for the same file in the same run: a copy
+// made by the kernel without reading the page into memory (then flushed and renamed over it, as
+// any safe rewrite must), and, on the pages of 64 MiB, sed -i with the fourteen rules. Then the
+// job's peak memory, and a table of the ratios.
 //
 //   quenvar_bench_job FRENCH_PAGE [benchmark options]
 // FRENCH_PAGE comes from bench/frenchDocumentation.sh.
@@ -29,16 +30,17 @@
 #include "bench/sedRules.h"
 #include "conversion/fileJob.h"
 #include "conversion/reasonText.h"
-#include "platform/posix/fileDescriptor.h"
-#include "platform/posix/fileIo.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/fileDescriptor.h"
+#include "platform/linux/fileIo.h"
+#include "platform/linux/linuxFileAccess.h"
 
 namespace {
 
 using quenvar::bench::Form;
 using quenvar::bench::Prose;
 
-constexpr std::size_t bigSize = 64 * 1024 * 1024;
+constexpr std::size_t bigSize = std::size_t{64} << 20;
+constexpr std::size_t hugeSize = std::size_t{1} << 30;
 
 // The same seeds as the conversion benchmarks, so both measure the same text.
 constexpr std::uint64_t asciiSeed = 2;
@@ -48,11 +50,12 @@ struct Sample {
     std::string name;
     std::string path;
     std::string content;  // what the file holds before each run
+    bool huge = false;    // timed fewer times, and without sed, which takes minutes on it
 };
 
 // The window's job on the page: the reason it failed, or nothing.
 std::string convertAsTheWindowDoes(const std::string& path) {
-    quenvar::PosixFileAccess files;
+    quenvar::LinuxFileAccess files;
     const quenvar::PageOutcome outcome = quenvar::convertPage(
         {quenvar::toReferences, quenvar::Rewriting::alwaysWithLineEnd}, path, files);
     return outcome.failure ? quenvar::reasonText(outcome.failure->failure) : std::string();
@@ -63,7 +66,8 @@ std::string convertAsTheWindowDoes(const std::string& path) {
 bool restore(const Sample& sample) {
     const int file = ::open(sample.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) return false;
-    const bool written = quenvar::posix::writeFully(file, sample.content, 0) && ::fsync(file) == 0;
+    const bool written =
+        !quenvar::onLinux::writeFully(file, sample.content, 0) && ::fsync(file) == 0;
     return ::close(file) == 0 && written;
 }
 
@@ -91,9 +95,9 @@ bool copyAndRename(const std::string& path) {
         ::unlink(temporary.c_str());
         return false;
     }
-    const quenvar::posix::FileDescriptor opened(
+    const quenvar::onLinux::FileDescriptor opened(
         ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return quenvar::posix::syncFolder(opened.get());
+    return !quenvar::onLinux::syncFolder(opened.get());
 }
 
 // sed -i with one rule for each letter, as a user without Quenvar would do it. It does not flush.
@@ -205,8 +209,14 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
             const double job = megabytesPerSecond_["job/" + sample];
             const double copied = megabytesPerSecond_["copy/" + sample];
             const double sed = megabytesPerSecond_["sed/" + sample];
-            std::printf("%-12s %10.0f %10.0f %10.0f %11.2fx %10.2fx %9.1f\n", sample.c_str(), job,
-                        copied, sed, copied / job, sed / job, peakMiB_["peakMemory/" + sample]);
+            const double peak = peakMiB_["peakMemory/" + sample];
+            if (sed > 0) {
+                std::printf("%-12s %10.0f %10.0f %10.0f %11.2fx %10.2fx %9.1f\n", sample.c_str(),
+                            job, copied, sed, copied / job, sed / job, peak);
+            } else {
+                std::printf("%-12s %10.0f %10.0f %10s %11.2fx %10s %9.1f\n", sample.c_str(), job,
+                            copied, "-", copied / job, "-", peak);
+            }
         }
     }
 
@@ -240,22 +250,28 @@ int main(int argc, char** argv) {
          quenvar::bench::frenchPage(bigSize, Form::ascii, Prose::ordinary, asciiSeed)},
         {"dense64M", folder + "/dense.txt",
          quenvar::bench::frenchText(bigSize, Form::utf8, Prose::dense, denseSeed)},
+        {"dense1G", folder + "/dense1G.txt",
+         quenvar::bench::frenchText(hugeSize, Form::utf8, Prose::dense, denseSeed), true},
     };
 
-    // Each timed run moves tens of MiB through the disk: a few runs are enough.
+    // Each timed run moves tens of MiB through the disk, or GiB: a few runs are enough.
     struct Measure {
         const char* what;
         void (*measure)(benchmark::State&, const Sample*);
         benchmark::IterationCount runs;
+        benchmark::IterationCount hugeRuns;  // 0: not on a huge page
     };
-    constexpr Measure measures[] = {{"job/", job, 5}, {"copy/", copy, 5}, {"sed/", sed, 3}};
+    constexpr Measure measures[] = {
+        {"job/", job, 5, 3}, {"copy/", copy, 5, 3}, {"sed/", sed, 3, 0}};
     std::vector<std::string> names;
     for (const Sample& sample : samples) {
         names.push_back(sample.name);
         for (const Measure& measure : measures) {
+            const benchmark::IterationCount runs = sample.huge ? measure.hugeRuns : measure.runs;
+            if (runs == 0) continue;
             benchmark::RegisterBenchmark((measure.what + sample.name).c_str(), measure.measure,
                                          &sample)
-                ->Iterations(measure.runs)
+                ->Iterations(runs)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

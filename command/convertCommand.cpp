@@ -55,22 +55,21 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                                                      std::shared_mutex& turns) {
     std::vector<std::optional<PageOutcome>> outcomes(pages.size());
     std::vector<std::size_t> writtenAt;
-    std::vector<std::unique_ptr<PageFile>> written;
     writtenAt.reserve(pages.size());
-    written.reserve(pages.size());
     {
         const std::shared_lock batch(turns);
+        PageBatch written(pages.size());
         for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
             WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
             if (page.written) {
                 writtenAt.push_back(i);
-                written.push_back(std::move(page.written));
+                written.add(std::move(page.written));
             } else {
                 outcomes[i] = page.outcome;
             }
         }
         try {
-            std::vector<PageOutcome> finished = finishPages(std::move(written), files);
+            std::vector<PageOutcome> finished = finishPages(written);
             for (std::size_t i = 0; i < finished.size(); ++i) outcomes[writtenAt[i]] = finished[i];
         } catch (const std::bad_alloc&) {
             // The pages not yet in place are given up, and are as they were; one that took its

@@ -67,10 +67,14 @@ class FilterFileAccess final : public FileAccess {
         std::optional<Failure> write(std::string_view bytes) override {
             return access_.newContent_->append(bytes);
         }
-        std::optional<Failure> finishReplacing() override {
+        // The new content stays in its scratch file until it is written out: nothing to flush.
+        std::optional<Failure> complete() override { return std::nullopt; }
+        std::optional<Failure> flushNewContent(SharedFlushes&) override { return std::nullopt; }
+        std::optional<Failure> takePlace() override {
             access_.finished_ = true;
             return std::nullopt;
         }
+        std::optional<Failure> flushPlace(SharedFlushes&) override { return std::nullopt; }
         // The page as it came is untouched, whatever the new content holds.
         std::optional<Failure> abandonReplacing() override { return std::nullopt; }
 

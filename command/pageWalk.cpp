@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "pathSeparator.h"
+#include "platform/pathSeparator.h"
 
 namespace quenvar {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "conversion/utf8.h"
-#include "pathSeparator.h"
+#include "platform/pathSeparator.h"
 
 namespace quenvar {
 namespace {

@@ -257,15 +257,12 @@ WrittenPage writePage(const PageRequest& request, const std::string& path, FileA
 }
 
 PageOutcome finishPage(std::unique_ptr<PageFile> written) {
-    if (auto failure = written->finishReplacing()) return failed(Phase::writing, *failure);
+    if (auto failure = finishAlone(std::move(written))) return failed(Phase::writing, *failure);
     return {true, std::nullopt};
 }
 
-std::vector<PageOutcome> finishPages(std::vector<std::unique_ptr<PageFile>> written,
-                                     FileAccess& files) {
-    std::vector<PageFile*> pages;
-    for (const std::unique_ptr<PageFile>& page : written) pages.push_back(page.get());
-    const std::vector<std::optional<Failure>> failures = files.finishTogether(pages);
+std::vector<PageOutcome> finishPages(PageBatch& written) {
+    const std::vector<std::optional<Failure>> failures = written.finish();
     std::vector<PageOutcome> outcomes;
     for (const std::optional<Failure>& failure : failures) {
         outcomes.push_back(failure ? failed(Phase::writing, *failure) : PageOutcome{true, {}});

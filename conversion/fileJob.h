@@ -9,6 +9,7 @@
 #include "conversion/characterSet.h"
 #include "conversion/mode.h"
 #include "platform/fileAccess.h"
+#include "platform/pageBatch.h"
 
 namespace quenvar {
 
@@ -52,8 +53,9 @@ struct PageOutcome {
 };
 
 // A page after its first step. When `written` holds the page, its new content is written beside
-// it and waits for finishPage to take the page's place; otherwise `outcome` is final, also for a
-// page rewritten where it stands, which is finished at once (PageFile::mustFinishAtOnce).
+// it and waits to take the page's place, alone (finishPage) or in a batch (finishPages);
+// otherwise `outcome` is final, also for a page rewritten where it stands, which is finished at
+// once (PageFile::mustFinishAtOnce).
 struct WrittenPage {
     PageOutcome outcome;
     std::unique_ptr<PageFile> written;
@@ -64,13 +66,13 @@ struct WrittenPage {
 // text kept; an XML page by its name, .xhtml, .xht or .xml, or by its XML declaration) and writes
 // the new content;
 // finishPage puts that content in the page's place once it is on disk, and finishPages does so
-// for several pages, letting the disk flush them together. A page found in a walk through folders
-// is opened only if it is still the file `expected` that the walk found (FileAccess::open).
+// for the pages of a batch, letting the disk flush them together. A page found in a walk through
+// folders is opened only if it is still the file `expected` that the walk found
+// (FileAccess::open).
 WrittenPage writePage(const PageRequest& request, const std::string& path, FileAccess& files,
                       const std::optional<EntryIdentity>& expected = {});
 PageOutcome finishPage(std::unique_ptr<PageFile> written);
-std::vector<PageOutcome> finishPages(std::vector<std::unique_ptr<PageFile>> written,
-                                     FileAccess& files);
+std::vector<PageOutcome> finishPages(PageBatch& written);
 
 // Both steps at once.
 PageOutcome convertPage(const PageRequest& request, const std::string& path, FileAccess& files);

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/failure.h"
 #include "core/textEncoding.h"
@@ -14,8 +13,11 @@
 
 namespace quenvar {
 
+struct SharedFlushes;
+
 // A page opened to be converted. Its old content is read in pieces; its new content is written in
-// pieces and takes the old one's place only once it is complete and on disk. No member throws.
+// pieces and takes the old one's place only once it is complete and on disk, in a batch of pages
+// (PageBatch). No member throws but std::bad_alloc.
 class PageFile {
   public:
     virtual ~PageFile() = default;
@@ -28,18 +30,28 @@ class PageFile {
     virtual std::optional<Failure> startReplacing() = 0;
     // Appends to the new content; every byte is written or the call fails.
     virtual std::optional<Failure> write(std::string_view bytes) = 0;
-    // Puts the complete new content in the old one's place, once it is on disk. On a failure the
-    // old content is still, or again, in place, unless the failure says where it is kept instead
-    // (notRestored, leftForAnother). A page that another program removed or moved meanwhile is
-    // not made again.
-    virtual std::optional<Failure> finishReplacing() = 0;
     // Gives the new content up: the old content stays in place, or is put back where the file was
     // being rewritten where it stands. A failure means it could not be. Replacing may then start
     // again.
     virtual std::optional<Failure> abandonReplacing() = 0;
-    // Whether the page must be finished as soon as its new content is written, rather than wait
-    // for other pages to be finished together: so it is while it keeps others from the page.
+    // Whether the page must be finished as soon as its new content is written, in a batch of its
+    // own, rather than wait for other pages: so it is while it keeps others from the page.
     virtual bool mustFinishAtOnce() const { return false; }
+
+    // The steps that put the complete new content in the old one's place once it is on disk, in
+    // this order; a batch takes each step for all its pages before the next. A step that fails
+    // ends the page, and no later step is taken: the old content is still, or again, in place,
+    // unless the failure says where it is kept instead (notRestored, leftForAnother). A page that
+    // another program removed or moved meanwhile is not made again. A page that an earlier step
+    // finished whole has nothing left to do in the later ones.
+    // The new content takes the last of what it keeps of the page, and starts for the disk.
+    virtual std::optional<Failure> complete() = 0;
+    // The new content is made durable, with the help of the flushes the step shares.
+    virtual std::optional<Failure> flushNewContent(SharedFlushes& flushes) = 0;
+    // The new content takes the page's place, while that still holds the file read.
+    virtual std::optional<Failure> takePlace() = 0;
+    // The page's place is made durable: that the new content stays there is known only then.
+    virtual std::optional<Failure> flushPlace(SharedFlushes& flushes) = 0;
 };
 
 // Opens pages for conversion, and knows the platform's text encoding.
@@ -59,15 +71,6 @@ class FileAccess {
 
     // The encoding of the platform's text files: that of a page that gives no sign of its own.
     virtual TextEncoding platformEncoding() const = 0;
-
-    // Finishes the replacing of several pages, each as finishReplacing() does, in an order and a
-    // way that lets the disk flush them together; what failed for each, in their order. Where
-    // the system has no cheaper way, one page after the other.
-    virtual std::vector<std::optional<Failure>> finishTogether(std::span<PageFile* const> pages) {
-        std::vector<std::optional<Failure>> failures;
-        for (PageFile* page : pages) failures.push_back(page->finishReplacing());
-        return failures;
-    }
 
   protected:
     // What open() does, in each binding.

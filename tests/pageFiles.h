@@ -11,6 +11,7 @@
 
 #include "platform/fileAccess.h"
 #include "platform/fileTree.h"
+#include "platform/pageBatch.h"
 #include "temporaryFolder.h"
 
 namespace quenvar::testing {
@@ -39,7 +40,7 @@ inline std::optional<Failure> rewrite(FileAccess& files, const std::string& path
         EXPECT_EQ((*page)->abandonReplacing(), std::nullopt);
         return failed;
     }
-    return (*page)->finishReplacing();
+    return finishAlone(std::move(*page));
 }
 
 inline std::optional<FailureReason> reasonOf(const std::optional<Failure>& failure) {
@@ -104,7 +105,7 @@ inline void expectOldContentReadableUntilReplaced(FileAccess& files, const std::
     ASSERT_EQ((*page)->write("NEW"), std::nullopt);
     EXPECT_EQ(readAll(**page), old);
     if (whileWriting) whileWriting();
-    ASSERT_EQ((*page)->finishReplacing(), std::nullopt);
+    ASSERT_EQ(finishAlone(std::move(*page)), std::nullopt);
     EXPECT_EQ(readBytes(path), "NEW");
 }
 

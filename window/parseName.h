@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-// From the platform folder the build chose: the character that ends the folder part of a path.
-#include "pathSeparator.h"
+#include "platform/pathSeparator.h"
 
 namespace quenvar {
 

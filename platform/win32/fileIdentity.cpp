@@ -11,9 +11,9 @@ FileIdentity FileIdentity::of(const BY_HANDLE_FILE_INFORMATION& information) {
             information.nFileSizeLow,         information.ftLastWriteTime};
 }
 
-std::optional<FileIdentity> FileIdentity::of(HANDLE file) {
+Result<FileIdentity> FileIdentity::of(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information)) return std::nullopt;
+    if (!GetFileInformationByHandle(file, &information)) return lastSystemFailure();
     return of(information);
 }
 
@@ -30,21 +30,33 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
            CompareFileTime(&written, &other.written) == 0;
 }
 
-std::optional<FileIdentity> identityAt(const std::wstring& path) {
-    const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.isOpen()) return std::nullopt;
+namespace {
+
+// What `path` names, opened to be looked at only.
+Handle openToLookAt(const std::wstring& path) {
+    return Handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+}  // namespace
+
+Result<FileIdentity> identityAt(const std::wstring& path) {
+    const Handle file = openToLookAt(path);
+    if (!file.isOpen()) return lastSystemFailure();
     return FileIdentity::of(file.get());
 }
 
 std::optional<Failure> stillHolds(const std::wstring& path, const FileIdentity& read) {
-    const std::optional<FileIdentity> now = identityAt(path);
-    // A page that is gone is not made again: it is no longer the user's to bring back.
-    if (!now && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        return Failure{FailureReason::changedMeanwhile};
+    const Handle file = openToLookAt(path);
+    if (!file.isOpen()) {
+        const DWORD error = GetLastError();
+        // A page that is gone is not made again: it is no longer the user's to bring back.
+        if (error == ERROR_FILE_NOT_FOUND) return Failure{FailureReason::changedMeanwhile};
+        return systemFailure(error);
     }
-    if (!now) return lastSystemFailure();
+    const Result<FileIdentity> now = FileIdentity::of(file.get());
+    if (!now) return now.failure();
     if (!(*now == read)) return Failure{FailureReason::changedMeanwhile};
     return std::nullopt;
 }

@@ -22,17 +22,16 @@ struct FileIdentity {
     FILETIME written;
 
     static FileIdentity of(const BY_HANDLE_FILE_INFORMATION& information);
-    // The identity of the open file `file`; the last error says why not.
-    static std::optional<FileIdentity> of(HANDLE file);
+    // The identity of the open file `file`.
+    static Result<FileIdentity> of(HANDLE file);
     // The file as a walk through folders knows it.
     EntryIdentity entry() const;
     bool sameFileAs(const FileIdentity& other) const;
     bool operator==(const FileIdentity& other) const;
 };
 
-// The identity of what `path` names, a link itself rather than what it leads to; the last error
-// says why not.
-std::optional<FileIdentity> identityAt(const std::wstring& path);
+// The identity of what `path` names, a link itself rather than what it leads to.
+Result<FileIdentity> identityAt(const std::wstring& path);
 
 // Nothing when `path` still names the file read as `read`, unchanged; else why it must not be
 // replaced: another program saved, changed, moved or removed it meanwhile (changedMeanwhile).

@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
+
+#include "core/failure.h"
+#include "platform/win32/systemFailure.h"
 
 namespace quenvar::win32 {
 
@@ -21,8 +25,11 @@ class Handle {
 
     HANDLE get() const { return handle_; }
     bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes now and says whether the system accepted it.
-    bool close() { return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+    // Closes now; a failure says that the system did not accept it.
+    std::optional<Failure> close() {
+        if (CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) return std::nullopt;
+        return lastSystemFailure();
+    }
 
   private:
     HANDLE handle_;

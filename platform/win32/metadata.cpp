@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win32/systemFailure.h"
+
 namespace quenvar::win32 {
 namespace {
 
@@ -11,39 +13,48 @@ constexpr DWORD settableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HID
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_TEMPORARY;
 
-bool carryOverAttributesAndCreationTime(const std::wstring& original, HANDLE onto) {
+std::optional<Failure> carryOverAttributesAndCreationTime(const std::wstring& original,
+                                                          HANDLE onto) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(original.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (!GetFileAttributesExW(original.c_str(), GetFileExInfoStandard, &data)) {
+        return lastSystemFailure();
+    }
     FILE_BASIC_INFO basic{};
     basic.CreationTime.LowPart = data.ftCreationTime.dwLowDateTime;
     basic.CreationTime.HighPart = static_cast<LONG>(data.ftCreationTime.dwHighDateTime);
     basic.FileAttributes = data.dwFileAttributes & settableAttributes;
     if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(onto, FileBasicInfo, &basic, sizeof basic) != 0;
+    if (!SetFileInformationByHandle(onto, FileBasicInfo, &basic, sizeof basic)) {
+        return lastSystemFailure();
+    }
+    return std::nullopt;
 }
 
-bool carryOverAccessList(const std::wstring& original, HANDLE onto) {
+std::optional<Failure> carryOverAccessList(const std::wstring& original, HANDLE onto) {
     // A file system without access control lists (FAT) has none to carry over.
     DWORD fileSystemFlags = 0;
     if (!GetVolumeInformationByHandleW(onto, nullptr, 0, nullptr, nullptr, &fileSystemFlags,
                                        nullptr, 0) ||
         (fileSystemFlags & FILE_PERSISTENT_ACLS) == 0) {
-        return true;
+        return std::nullopt;
     }
     DWORD size = 0;
     GetFileSecurityW(original.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-    if (size == 0) return false;
+    if (size == 0) return lastSystemFailure();
     std::vector<BYTE> descriptor(size);
-    return GetFileSecurityW(original.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
-                            &size) &&
-           SetKernelObjectSecurity(onto, DACL_SECURITY_INFORMATION, descriptor.data());
+    if (!GetFileSecurityW(original.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                          &size) ||
+        !SetKernelObjectSecurity(onto, DACL_SECURITY_INFORMATION, descriptor.data())) {
+        return lastSystemFailure();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool carryOverMetadata(const std::wstring& original, HANDLE onto) {
-    return carryOverAttributesAndCreationTime(original, onto) &&
-           carryOverAccessList(original, onto);
+std::optional<Failure> carryOverMetadata(const std::wstring& original, HANDLE onto) {
+    if (auto failed = carryOverAttributesAndCreationTime(original, onto)) return failed;
+    return carryOverAccessList(original, onto);
 }
 
 }  // namespace quenvar::win32

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+
+#include "core/failure.h"
 
 namespace quenvar::win32 {
 
-// The full path, with its drive, that Windows' file calls need (ReplaceFileW fails on others);
-// empty when there is none.
-std::wstring fullPath(const std::wstring& path);
+// The full path, with its drive, that Windows' file calls need (ReplaceFileW fails on others).
+Result<std::wstring> fullPath(const std::wstring& path);
+
+// The path of the file or folder that `file` is open on, as the system finds it now: symbolic
+// links resolved, moves since it was opened followed.
+Result<std::wstring> finalPathOf(HANDLE file);
 
 // The folder part of a full path.
 std::wstring folderOf(const std::wstring& path);

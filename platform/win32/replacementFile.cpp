@@ -39,13 +39,18 @@ bool exists(const std::wstring& path) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::wstring& folder) : file_(createBeside(folder, path_)) {
-    if (file_.isOpen() && !setDeletedOnClose(file_.get(), true)) {
-        const DWORD error = GetLastError();
-        file_.close();
-        DeleteFileW(path_.c_str());
-        SetLastError(error);
+Result<std::unique_ptr<ReplacementFile>> ReplacementFile::create(const std::wstring& folder) {
+    std::unique_ptr<ReplacementFile> made(new ReplacementFile());
+    made->file_ = createBeside(folder, made->path_);
+    DWORD error = made->file_.isOpen() ? NO_ERROR : GetLastError();
+    if (error == NO_ERROR && !setDeletedOnClose(made->file_.get(), true)) {
+        error = GetLastError();
+        made->file_.close();
+        DeleteFileW(made->path_.c_str());
     }
+    if (error == ERROR_ACCESS_DENIED) return Failure{FailureReason::cannotRewrite};
+    if (error != NO_ERROR) return systemFailure(error);
+    return made;
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -71,9 +76,10 @@ std::optional<Failure> ReplacementFile::moveOnto(const std::wstring& target,
     if (!FlushFileBuffers(file_.get()) || !setDeletedOnClose(file_.get(), false)) {
         return lastSystemFailure();
     }
-    const std::optional<FileIdentity> own = FileIdentity::of(file_.get());
+    const Result<FileIdentity> own = FileIdentity::of(file_.get());
     closed_ = true;
-    if (!file_.close() || !own) return lastSystemFailure();
+    if (auto failed = file_.close()) return failed;
+    if (!own) return own.failure();
     // The old file goes to a backup name first, so that whichever step of ReplaceFileW fails, one
     // of the two names still holds the old content: it is put back, and the backup removed.
     const std::wstring backup = path_ + L".old";
@@ -106,7 +112,7 @@ std::optional<Failure> ReplacementFile::keepReplaced(const std::wstring& target,
         return std::nullopt;
     }
     const auto holdsOwn = [&](const std::wstring& path) {
-        const std::optional<FileIdentity> there = identityAt(path);
+        const Result<FileIdentity> there = identityAt(path);
         return there && there->sameFileAs(own);
     };
     const bool putBack = holdsOwn(target) &&

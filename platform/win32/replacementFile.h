@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,13 @@ namespace quenvar::win32 {
 // abruptly: it never stays behind unless it took the other's place.
 class ReplacementFile {
   public:
-    // Creates the file; `created()` tells whether that worked, and the last error why not.
-    explicit ReplacementFile(const std::wstring& folder);
+    // Creates it in `folder`. A folder that allows no new file fails with cannotRewrite: on
+    // Windows a page is never rewritten where it stands.
+    static Result<std::unique_ptr<ReplacementFile>> create(const std::wstring& folder);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    bool created() const { return file_.isOpen(); }
     HANDLE handle() const { return file_.get(); }
 
     // Appends every byte, or fails.
@@ -34,6 +35,7 @@ class ReplacementFile {
     std::optional<Failure> moveOnto(const std::wstring& target, const FileIdentity& read);
 
   private:
+    ReplacementFile() = default;
     std::optional<Failure> keepReplaced(const std::wstring& target, const std::wstring& backup,
                                         const FileIdentity& read, const FileIdentity& own);
 

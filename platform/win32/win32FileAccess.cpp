@@ -31,18 +31,6 @@ std::optional<FileIdentity> regularFileIdentity(HANDLE file) {
     return FileIdentity::of(information);
 }
 
-// The path of the file an open handle reads, symbolic links followed, so that a link stays a
-// link and its target is rewritten; `path` itself where the system cannot tell.
-std::wstring finalPath(HANDLE file, const std::wstring& path) {
-    const DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (size == 0) return path;
-    std::wstring final(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file, final.data(), size, FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= size) return path;
-    final.resize(length);
-    return final;
-}
-
 class Win32PageFile final : public PageFile {
   public:
     Win32PageFile(std::wstring path, Handle source, FileIdentity read)
@@ -63,9 +51,21 @@ class Win32PageFile final : public PageFile {
         return replacement_->write(bytes);
     }
 
-    std::optional<Failure> finishReplacing() override {
+    std::optional<Failure> abandonReplacing() override {
+        replacement_.reset();
+        return std::nullopt;
+    }
+
+    std::optional<Failure> complete() override {
         // Reading is over; the old file must be free to go.
         source_.close();
+        return std::nullopt;
+    }
+
+    // The new file is flushed as it takes the page's place.
+    std::optional<Failure> flushNewContent(SharedFlushes&) override { return std::nullopt; }
+
+    std::optional<Failure> takePlace() override {
         // Another program's save, or change, since the page was read is kept.
         std::optional<Failure> failed = stillHolds(target_, read_);
         if (!failed) failed = replacement_->moveOnto(target_, read_);
@@ -73,10 +73,8 @@ class Win32PageFile final : public PageFile {
         return failed;
     }
 
-    std::optional<Failure> abandonReplacing() override {
-        replacement_.reset();
-        return std::nullopt;
-    }
+    // No folder is flushed here: the new file was on disk before it took the page's place.
+    std::optional<Failure> flushPlace(SharedFlushes&) override { return std::nullopt; }
 
   private:
     std::wstring path_;
@@ -89,7 +87,10 @@ class Win32PageFile final : public PageFile {
 std::optional<Failure> Win32PageFile::startReplacing() {
     const LARGE_INTEGER start{};
     if (!SetFilePointerEx(source_.get(), start, nullptr, FILE_BEGIN)) return lastSystemFailure();
-    target_ = finalPath(source_.get(), path_);
+    // The file read, symbolic links followed, so that a link stays a link and its target is
+    // rewritten; the path it was opened by where the system cannot tell.
+    const Result<std::wstring> resolved = finalPathOf(source_.get());
+    target_ = resolved ? *resolved : path_;
     const DWORD attributes = GetFileAttributesW(target_.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Another program removed or moved the page: it is not made again.
@@ -108,18 +109,10 @@ std::optional<Failure> Win32PageFile::startReplacing() {
                                    OPEN_EXISTING, 0, nullptr));
     if (!probe.isOpen()) return lastSystemFailure();
 
-    replacement_ = std::make_unique<ReplacementFile>(folderOf(target_));
-    if (!replacement_->created()) {
-        const DWORD error = GetLastError();
-        replacement_.reset();
-        if (error == ERROR_ACCESS_DENIED) return Failure{FailureReason::cannotRewrite};
-        return systemFailure(error);
-    }
-    if (!carryOverMetadata(target_, replacement_->handle())) {
-        const Failure failure = lastSystemFailure();
-        replacement_.reset();
-        return failure;
-    }
+    Result<std::unique_ptr<ReplacementFile>> created = ReplacementFile::create(folderOf(target_));
+    if (!created) return created.failure();
+    if (auto failed = carryOverMetadata(target_, (*created)->handle())) return failed;
+    replacement_ = std::move(*created);
     return std::nullopt;
 }
 
@@ -128,16 +121,16 @@ std::optional<Failure> Win32PageFile::startReplacing() {
 Result<std::unique_ptr<PageFile>> Win32FileAccess::openFile(
     const std::string& path, const std::optional<EntryIdentity>& expected) {
     if (path.empty()) return Failure{FailureReason::missing};
-    const std::wstring full = fullPath(widen(path));
-    if (full.empty()) return lastSystemFailure();
+    const Result<std::wstring> full = fullPath(widen(path));
+    if (!full) return full.failure();
     // Shared in every way, as the rewrite has to open the file again to write it and to let the
     // new one take its place.
-    Handle file(CreateFileW(full.c_str(), GENERIC_READ,
+    Handle file(CreateFileW(full->c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.isOpen()) {
         const DWORD error = GetLastError();
-        const DWORD attributes = GetFileAttributesW(full.c_str());
+        const DWORD attributes = GetFileAttributesW(full->c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             return Failure{FailureReason::notAFile};
         }
@@ -146,7 +139,8 @@ Result<std::unique_ptr<PageFile>> Win32FileAccess::openFile(
     const std::optional<FileIdentity> read = regularFileIdentity(file.get());
     if (!read) return Failure{FailureReason::notAFile};
     if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
-    return std::unique_ptr<PageFile>(std::make_unique<Win32PageFile>(full, std::move(file), *read));
+    return std::unique_ptr<PageFile>(
+        std::make_unique<Win32PageFile>(*full, std::move(file), *read));
 }
 
 TextEncoding Win32FileAccess::platformEncoding() const {

@@ -62,21 +62,6 @@ Result<EntryInfo> inspectPath(const std::wstring& path, bool followLinks) {
     return infoOf(file.get(), followLinks);
 }
 
-// The path of an open folder as the system finds it, links resolved; empty where it cannot tell.
-std::wstring pathOf(HANDLE folder) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(folder, path.data(), static_cast<DWORD>(path.size()), 0);
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length);
-    }
-}
-
 // A folder held open while the walk is in it or a page found in it is converted, with the folder
 // that holds it: neither can be moved, renamed or removed meanwhile, by this program or another.
 class Win32OpenFolder final : public OpenFolder {
@@ -120,10 +105,10 @@ Result<std::shared_ptr<OpenFolder>> holdFolder(const std::wstring& path, bool fo
         if (!followLinks) return Failure{FailureReason::changedMeanwhile};
         return Failure{FailureReason::notAFile};
     }
-    std::wstring opened = pathOf(folder.get());
-    if (opened.empty()) return lastSystemFailure();
+    Result<std::wstring> opened = win32::finalPathOf(folder.get());
+    if (!opened) return opened.failure();
     return std::shared_ptr<OpenFolder>(std::make_shared<Win32OpenFolder>(
-        std::move(folder), std::move(opened), *info, std::move(holder)));
+        std::move(folder), std::move(*opened), *info, std::move(holder)));
 }
 
 }  // namespace
@@ -133,9 +118,9 @@ Result<EntryInfo> Win32FileTree::inspect(const std::string& path, bool followLin
 }
 
 Result<std::shared_ptr<OpenFolder>> Win32FileTree::openFolder(const std::string& path) const {
-    const std::wstring full = win32::fullPath(widen(path));
-    if (full.empty()) return lastSystemFailure();
-    return holdFolder(full, true, nullptr);
+    const Result<std::wstring> full = win32::fullPath(widen(path));
+    if (!full) return full.failure();
+    return holdFolder(*full, true, nullptr);
 }
 
 Result<std::shared_ptr<OpenFolder>> Win32FileTree::openFolderIn(

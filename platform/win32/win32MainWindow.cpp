@@ -28,8 +28,8 @@ constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIM
 constexpr WORD btnUnicodeId = 101;
 constexpr WORD btnAccentId = 102;
 
-// The longest path Windows accepts, and its terminating null.
-constexpr DWORD longestPath = 32768;
+// Room for the longest path Windows accepts, and its terminating null.
+constexpr DWORD pathBufferSize = 32768;
 
 constexpr std::array<Picture, 2> allPictures = {Picture::open, Picture::quit};
 
@@ -403,10 +403,10 @@ MessageAnswer Win32MainWindow::showMessage(const Message& message) {
 }
 
 std::optional<std::string> Win32MainWindow::chooseFileToOpen(std::string_view initialFileName) {
-    std::vector<wchar_t> file(longestPath, L'\0');
+    std::vector<wchar_t> file(pathBufferSize, L'\0');
     const std::wstring initial = widen(initialFileName);
     // A name too long for the dialog, or one it cannot show, is left out rather than the dialog.
-    std::wstring_view start = initial.size() < longestPath ? initial : std::wstring_view();
+    std::wstring_view start = initial.size() < pathBufferSize ? initial : std::wstring_view();
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::fill(file.begin(), file.end(), L'\0');
         std::copy(start.begin(), start.end(), file.begin());
@@ -414,7 +414,7 @@ std::optional<std::string> Win32MainWindow::chooseFileToOpen(std::string_view in
         dialog.lStructSize = sizeof dialog;
         dialog.hwndOwner = window_;
         dialog.lpstrFile = file.data();
-        dialog.nMaxFile = longestPath;
+        dialog.nMaxFile = pathBufferSize;
         dialog.Flags = OFN_EXPLORER;
         if (GetOpenFileNameW(&dialog)) return narrow(file.data());
         if (CommDlgExtendedError() != FNERR_INVALIDFILENAME || start.empty()) break;

@@ -22,6 +22,7 @@ namespace {
 
 FailingCall armed = FailingCall::none;
 int writesSoFar = 0;
+int pageSyncsSoFar = 0;
 constexpr std::size_t fewBytes = 3;
 constexpr std::size_t pageBytesBeforeFailing = 4096;
 struct stat armedPage {};
@@ -65,6 +66,7 @@ bool isOwnName(std::string_view name) { return name.starts_with(".quenvar-"); }
 ArmedFailure::ArmedFailure(FailingCall call, const std::string& page) {
     armed = call;
     writesSoFar = 0;
+    pageSyncsSoFar = 0;
     armedPage = {};
     if (!page.empty()) ::stat(page.c_str(), &armedPage);
 }
@@ -94,7 +96,10 @@ extern "C" int fsync(int descriptor) {
     static const auto real = quenvar::testing::next<int (*)(int)>("fsync");
     const FailingCall failing =
         quenvar::testing::isFolder(descriptor) ? FailingCall::folderSync : FailingCall::fileSync;
-    if (armed == failing) {
+    const bool pageSyncFails = armed == FailingCall::pageSyncFailsOnce &&
+                               quenvar::testing::isArmedPage(descriptor) &&
+                               quenvar::testing::pageSyncsSoFar++ == 0;
+    if (armed == failing || pageSyncFails) {
         errno = EIO;
         return -1;
     }

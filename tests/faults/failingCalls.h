@@ -18,6 +18,7 @@ enum class FailingCall {
     shortWrites,         // every pwrite writes at most a few bytes
     pageWriteFailsOnce,  // into the armed file: 4 KiB are written, then one pwrite fails with EIO
     pageWritesFail,      // into the armed file: 4 KiB are written, then every pwrite fails with EIO
+    pageSyncFailsOnce,   // of the armed file: the first fsync fails with EIO, later ones do not
 };
 
 // Arms one failure for as long as it lives. The page failures hit writes into the file at `page`

@@ -25,8 +25,8 @@
 #include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
-#include "platform/posix/posixFileAccess.h"
-#include "platform/posix/terminatingSignals.h"
+#include "platform/linux/linuxFileAccess.h"
+#include "platform/linux/terminatingSignals.h"
 #include "temporaryFolder.h"
 #include "window/conversionDialogue.h"
 
@@ -70,12 +70,19 @@ class InterruptedPage final : public PageFile {
         act(Step::whileWriting);
         return failed;
     }
-    std::optional<Failure> finishReplacing() override {
-        act(Step::beforeFinishing);
-        return real_->finishReplacing();
-    }
     std::optional<Failure> abandonReplacing() override { return real_->abandonReplacing(); }
     bool mustFinishAtOnce() const override { return real_->mustFinishAtOnce(); }
+    std::optional<Failure> complete() override {
+        act(Step::beforeFinishing);
+        return real_->complete();
+    }
+    std::optional<Failure> flushNewContent(SharedFlushes& flushes) override {
+        return real_->flushNewContent(flushes);
+    }
+    std::optional<Failure> takePlace() override { return real_->takePlace(); }
+    std::optional<Failure> flushPlace(SharedFlushes& flushes) override {
+        return real_->flushPlace(flushes);
+    }
 
   private:
     // Acts once, at its step.
@@ -106,7 +113,7 @@ class InterruptedFileAccess final : public FileAccess {
     }
 
   private:
-    PosixFileAccess real_;
+    LinuxFileAccess real_;
     std::function<void()> action_;
     Step step_;
 };
@@ -157,7 +164,7 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
-        const int heldSignals = posix::setUpSignals();
+        const int heldSignals = onLinux::setUpSignals();
         std::thread([] {
             for (;;) ::pause();
         }).detach();
@@ -171,7 +178,7 @@ ProgramRun runAsTheProgram(const std::function<void(FakeWindowServices&)>& conve
             said += shown.text + '\0' + shown.reason + '\0';
         }
         (void)!::write(report[1], said.data(), said.size());
-        posix::actOnWaitingSignal(heldSignals);
+        onLinux::actOnWaitingSignal(heldSignals);
         std::_Exit(0);
     }
     ::close(report[1]);
@@ -398,7 +405,7 @@ void anotherProgramReads(Scene& scene) {
 // Another run of Quenvar converts the page, and notes why it failed.
 void anotherRunConverts(Scene& scene) {
     anotherProgram([&](const std::function<void()>& ready) {
-        PosixFileAccess files;
+        LinuxFileAccess files;
         // Back to letters, so that the page it reads, converted as far as this run got, changes.
         const PageOutcome outcome =
             convertPage({toLetters, Rewriting::onlyChanges}, scene.page(), files);
@@ -409,10 +416,10 @@ void anotherRunConverts(Scene& scene) {
 }
 
 // Checks what the conversion of the page `path` of the scene showed and left: its one message,
-// which ends with the path of the one file left aside (.quenvar-…) where `aside` says what that
-// holds, and the names in the page's folder besides that file.
+// which gives the reason, where it failed, with the path of the one file left aside (.quenvar-…)
+// where `aside` says what that holds, and the names in the page's folder besides that file.
 void expectConversion(const Scene& scene, const std::string& path, const ProgramRun& run,
-                      std::string_view reason, Holds aside, const Names& names) {
+                      std::optional<FailureReason> reason, Holds aside, const Names& names) {
     Names namesAfter = TemporaryFolder::namesIn(scene.folder);
     std::string asidePath;
     if (aside != Holds::nothing) {
@@ -420,13 +427,14 @@ void expectConversion(const Scene& scene, const std::string& path, const Program
             std::find_if(namesAfter.begin(), namesAfter.end(),
                          [](const std::string& name) { return name.starts_with(".quenvar-"); });
         ASSERT_NE(kept, namesAfter.end());
-        expectHolds(scene, scene.folder + "/" + *kept, aside);
-        asidePath = scene.folder + "/" + *kept + ".";
+        asidePath = scene.folder + "/" + *kept;
+        expectHolds(scene, asidePath, aside);
         namesAfter.erase(kept);
     }
     const std::string text =
-        reason.empty() ? "Operation on " + path + " complete." : "Error while writing " + path;
-    EXPECT_EQ(run.messages, (Messages{{text, std::string(reason) + asidePath}}));
+        reason ? "Error while writing " + path : "Operation on " + path + " complete.";
+    const std::string said = reason ? reasonText(Failure(*reason, 0, asidePath)) : "";
+    EXPECT_EQ(run.messages, (Messages{{text, said}}));
     EXPECT_EQ(namesAfter, names);
 }
 
@@ -452,9 +460,9 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
         FailingCall failing;
         Step step;
         SceneAction action;
-        // Empty when the conversion succeeds. Where a file is left aside, it ends with the path
-        // of that file.
-        std::string_view reason;
+        // None when the conversion succeeds. Where a file is left aside, the message gives its
+        // path.
+        std::optional<FailureReason> reason;
         Holds page;       // what the page's name holds afterwards
         Holds otherName;  // the same for its second name, where it has one
         int endedBy = 0;  // the signal that ends the program after the conversion
@@ -467,17 +475,13 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
         // What another program noted, where it notes anything.
         std::string seenByAnother = {};
     };
-    constexpr std::string_view ioError = "An input/output error occurred.";
-    constexpr std::string_view changed =
-        "The file was changed by another program while it was converted.";
-    constexpr std::string_view left =
-        "Another program opened or wrote the file while it was rewritten where it stands, so "
-        "writing stopped there; its old content is kept in ";
-    constexpr std::string_view othersVersion =
-        "The file was changed by another program while it was converted; that program's version "
-        "of it is now named ";
-    const std::string locked =
-        "Another run of Quenvar is rewriting the file, or another program holds it.";
+    constexpr std::optional<FailureReason> noFailure;
+    constexpr FailureReason ioError = FailureReason::inputOutput;
+    constexpr FailureReason changed = FailureReason::changedMeanwhile;
+    constexpr FailureReason left = FailureReason::leftForAnother;
+    constexpr FailureReason othersVersion = FailureReason::othersVersionAside;
+    // What another run of Quenvar said of the page.
+    const std::string locked = reasonText(Failure(FailureReason::lockedByAnother));
     const auto noAction = [](Scene&) {};
     const auto removePage = [](Scene& scene) { std::filesystem::remove(scene.page()); };
     const auto movePage = [](Scene& scene) {
@@ -495,9 +499,9 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
         {"renaming the new file fails", anyNewFile, FailingCall::rename, Step::afterReading,
          noAction, ioError, Holds::oldPage, Holds::oldPage},
         {"writing fails part way", everyWay, FailingCall::writePartWay, Step::afterReading,
-         noAction, "The disk is full.", Holds::oldPage, Holds::oldPage},
+         noAction, FailureReason::diskFull, Holds::oldPage, Holds::oldPage},
         {"every write is short", reallyEveryWay, FailingCall::shortWrites, Step::afterReading,
-         noAction, "", Holds::convertedPage, Holds::convertedPage},
+         noAction, noFailure, Holds::convertedPage, Holds::convertedPage},
         // The new page is in place, but that it will stay there is not known.
         {"the folder's flush fails", newFile, FailingCall::folderSync, Step::afterReading, noAction,
          ioError, Holds::convertedPage, Holds::convertedPage},
@@ -520,9 +524,9 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
              std::filesystem::remove(scene.page());
              std::filesystem::create_directory(scene.page());
          },
-         "It is a folder, a device or a pipe, not a file.", Holds::folder, Holds::folder},
+         FailureReason::notAFile, Holds::folder, Holds::folder},
         {"the page is made read-only", everyWay, FailingCall::none, Step::afterReading,
-         [](Scene& scene) { ::chmod(scene.page().c_str(), 0444); }, "The file is read-only.",
+         [](Scene& scene) { ::chmod(scene.page().c_str(), 0444); }, FailureReason::readOnly,
          Holds::oldPage, Holds::oldPage},
         {"the page would grow past the size a file may have", everyWay, FailingCall::none,
          Step::afterReading,
@@ -530,7 +534,7 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
              const rlimit small{largePage().size(), RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &small);
          },
-         "The page would be larger than a file may be here.", Holds::oldPage, Holds::oldPage},
+         FailureReason::tooLarge, Holds::oldPage, Holds::oldPage},
         {"the page is swapped for a link to another file of the user", everyWay, FailingCall::none,
          Step::afterReading, swapForLinkToUsersFile, changed, Holds::linkToUsersFile,
          Holds::oldPage},
@@ -590,15 +594,15 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
          FailingCall::none, Step::whileWriting, anotherRunConverts, left, Holds::firstWrite,
          Holds::firstWrite, 0, noCalls, Holds::nothing, Holds::oldPage, locked},
         {"the folder is moved while the page is written", everyWay, FailingCall::none,
-         Step::beforeFinishing, moveFolder, "", Holds::convertedPage, Holds::convertedPage},
+         Step::beforeFinishing, moveFolder, noFailure, Holds::convertedPage, Holds::convertedPage},
         {"the folder is moved, then the flush fails", everyWay, FailingCall::fileSync,
          Step::afterReading, moveFolder, ioError, Holds::oldPage, Holds::oldPage},
         {"SIGTERM while the page is written", everyWay, FailingCall::none, Step::whileWriting,
-         endBy(SIGTERM), "", Holds::convertedPage, Holds::convertedPage, SIGTERM},
+         endBy(SIGTERM), noFailure, Holds::convertedPage, Holds::convertedPage, SIGTERM},
         {"SIGINT while the page is written", everyWay, FailingCall::none, Step::whileWriting,
-         endBy(SIGINT), "", Holds::convertedPage, Holds::convertedPage, SIGINT},
+         endBy(SIGINT), noFailure, Holds::convertedPage, Holds::convertedPage, SIGINT},
         {"SIGHUP while the page is written", everyWay, FailingCall::none, Step::whileWriting,
-         endBy(SIGHUP), "", Holds::convertedPage, Holds::convertedPage, SIGHUP},
+         endBy(SIGHUP), noFailure, Holds::convertedPage, Holds::convertedPage, SIGHUP},
         {"SIGTERM while the page is written, then the flush fails", newFile, FailingCall::fileSync,
          Step::whileWriting, endBy(SIGTERM), ioError, Holds::oldPage, Holds::oldPage, SIGTERM},
         {"SIGTERM while the page is written, as a write into it fails", inPlace,
@@ -659,17 +663,14 @@ TEST(WriteFaults, AnotherProgramsAdditionDuringARewriteInPlaceIsKeptWhoeverConve
     struct Case {
         const char* name;
         uid_t owner;
-        std::string_view reason;
+        FailureReason reason;
         Holds page;
         Holds aside;
     };
     const Case cases[] = {
-        {"by its owner, under a lease", nobody->user,
-         "The file was changed by another program while it was converted.", Holds::othersAddition,
-         Holds::nothing},
-        {"by a member of its group, under a watch", 0,
-         "Another program opened or wrote the file while it was rewritten where it stands, so "
-         "writing stopped there; its old content is kept in ",
+        {"by its owner, under a lease", nobody->user, FailureReason::changedMeanwhile,
+         Holds::othersAddition, Holds::nothing},
+        {"by a member of its group, under a watch", 0, FailureReason::leftForAnother,
          Holds::othersAdditionToFirstWrite, Holds::oldPage},
     };
     for (const Case& conversion : cases) {
@@ -727,11 +728,12 @@ TEST(WriteFaults, APageWithoutMemoryFailsAloneAndEndsWhole) {
 
         const WrittenPage failed = writePage(request, scene.page(), files);
         noMemory.reset();
-        PosixFileAccess plain;
-        std::vector<std::unique_ptr<PageFile>> written;
-        written.push_back(writePage(request, next, plain).written);
-        ASSERT_TRUE(written.back());
-        const std::vector<PageOutcome> finished = finishPages(std::move(written), plain);
+        LinuxFileAccess plain;
+        WrittenPage nextPage = writePage(request, next, plain);
+        ASSERT_TRUE(nextPage.written);
+        PageBatch written;
+        written.add(std::move(nextPage.written));
+        const std::vector<PageOutcome> finished = finishPages(written);
 
         EXPECT_EQ(failed.written, nullptr);
         ASSERT_TRUE(failed.outcome.failure);
@@ -778,18 +780,18 @@ TEST(WriteFaults, PagesFinishedTogetherFailOnlyWhereTheirOwnFlushFails) {
         SCOPED_TRACE(scene.what);
         TemporaryFolder folder;
         std::filesystem::create_directory(folder.path() / "sub");
-        PosixFileAccess files;
-        std::vector<std::unique_ptr<PageFile>> written;
+        LinuxFileAccess files;
+        PageBatch written(pages.size());
         for (const auto& [name, bytes] : pages) {
-            written.push_back(
-                writePage({toReferences, Rewriting::onlyChanges}, folder.write(name, bytes), files)
-                    .written);
-            ASSERT_TRUE(written.back());
+            WrittenPage one =
+                writePage({toReferences, Rewriting::onlyChanges}, folder.write(name, bytes), files);
+            ASSERT_TRUE(one.written);
+            written.add(std::move(one.written));
         }
         std::optional<SystemRefuses> fileSystem;
         if (scene.fileSystemFlushFails) fileSystem.emplace(Refused::fileSystemFlush);
         const ArmedFailure armed(scene.call);
-        const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
+        const std::vector<PageOutcome> outcomes = finishPages(written);
 
         ASSERT_EQ(outcomes.size(), pages.size());
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -840,17 +842,17 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesAWholePageAndNothingElse) {
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
-            posix::setUpSignals();
+            onLinux::setUpSignals();
             std::optional<SystemRefuses> noUnnamedFiles;
             if (!ending.unnamedFiles) noUnnamedFiles.emplace(Refused::unnamedFiles);
             std::thread([&] {
                 // As a library's thread may do.
                 sigset_t terminating;
                 ::sigemptyset(&terminating);
-                for (const int signal : posix::terminatingSignals)
+                for (const int signal : onLinux::terminatingSignals)
                     ::sigaddset(&terminating, signal);
                 ::pthread_sigmask(SIG_UNBLOCK, &terminating, nullptr);
-                PosixFileAccess files;
+                LinuxFileAccess files;
                 Result<std::unique_ptr<PageFile>> opened = files.open(path);
                 const bool started =
                     opened && !(*opened)->startReplacing() &&
@@ -861,7 +863,7 @@ TEST(WriteFaults, AProgramEndedWhileWritingLeavesAWholePageAndNothingElse) {
                         (void)!::write(writing[1], "w", 1);
                         for (;;) ::pause();
                     });
-                    (void)(*opened)->finishReplacing();
+                    (void)finishAlone(std::move(*opened));
                 }
                 (void)!::write(writing[1], started ? "w" : "f", 1);
                 for (;;) ::pause();
@@ -903,7 +905,7 @@ TEST(WriteFaults, FolderMountedReadOnlyFailsWhileWritingAndKeepsThePage) {
     ::umount(mountPoint.c_str());
 
     EXPECT_EQ(outcome.message, "Error while writing " + path);
-    EXPECT_EQ(outcome.reason, "The disk that holds the file is read-only.");
+    EXPECT_EQ(outcome.reason, reasonText(Failure(FailureReason::readOnlyDisk)));
     EXPECT_EQ(outcome.content, page);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
 }
@@ -917,7 +919,7 @@ struct stat statOf(const std::string& path) {
 // Converts the page with writes into it failing as armed; the one message shown.
 testing::ShownMessage convertFailing(const std::string& path, FailingCall failing) {
     FakeWindowServices ui;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     {
         const ArmedFailure armed(failing, path);
         convertWithDialogue(toReferences, path, ui, files);
@@ -941,11 +943,29 @@ TEST(WriteFaults, AHardLinkedPageThatCannotBeWrittenBackKeepsItsOldContentBeside
     ASSERT_EQ(names.size(), 3u);
     const std::string kept = *names.begin();
     EXPECT_TRUE(kept.starts_with(".quenvar-old-")) << kept;
-    EXPECT_EQ(shown.reason,
-              "Writing failed part way and the page could not be put back as it was; its old "
-              "content is kept in " +
-                  folder.file(kept) + ".");
+    EXPECT_EQ(shown.reason, reasonText(Failure(FailureReason::notRestored, 0, folder.file(kept))));
     EXPECT_EQ(readBytes(folder.path() / kept), largePage());
+}
+
+// A page rewritten where it stands that the conversion makes shorter is cut at its new end. When
+// the flush after that cut fails, the page is put back whole, the part the cut took included.
+TEST(WriteFaults, AHardLinkedPageCutShorterIsPutBackWholeWhenItsFlushFails) {
+    TemporaryFolder folder;
+    const std::string old = convertText(largePage(), toReferences, TextEncoding::windows1252);
+    const std::string path = folder.write("page.htm", old);
+    std::filesystem::create_hard_link(path, folder.path() / "other.htm");
+    FakeWindowServices ui;
+    LinuxFileAccess files;
+    {
+        const ArmedFailure armed(FailingCall::pageSyncFailsOnce, path);
+        convertWithDialogue(toLetters, path, ui, files);
+    }
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error while writing " + path);
+    EXPECT_EQ(ui.messages[0].reason, reasonText(Failure(FailureReason::inputOutput)));
+    EXPECT_TRUE(readBytes(path) == old);
+    EXPECT_EQ(folder.names(), (Names{"other.htm", "page.htm"}));
 }
 
 // A shared folder: the page belongs to another user and is writable by a group this user is in.
@@ -968,7 +988,7 @@ TEST(WriteFaults, AGroupMemberRewritesAnotherUsersPageInPlaceAndAFailureIsPutBac
 
         EXPECT_TRUE(testing::asNobody([&] {
             const testing::ShownMessage shown = convertFailing(path, failing);
-            return fails ? shown.reason == "An input/output error occurred."
+            return fails ? shown.reason == reasonText(Failure(FailureReason::inputOutput))
                          : shown.style == MessageStyle::information;
         }));
 
@@ -998,7 +1018,7 @@ TEST(WriteFaultsUnprivileged, AFolderThatRefusesNewFilesKeepsThePageWhenAWriteFa
     ::unsetenv("TMPDIR");
 
     EXPECT_EQ(shown.text, "Error while writing " + path);
-    EXPECT_EQ(shown.reason, "An input/output error occurred.");
+    EXPECT_EQ(shown.reason, reasonText(Failure(FailureReason::inputOutput)));
     EXPECT_EQ(readBytes(path), largePage());
     EXPECT_EQ(folder.names(), Names{"page.htm"});
     EXPECT_EQ(temporary.names(), Names{});

@@ -15,7 +15,7 @@
 
 #include "conversion/encodingDetector.h"
 #include "conversion/fileJob.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/linuxFileAccess.h"
 #include "referencePageConversion.h"
 #include "temporaryFolder.h"
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const testing::TemporaryFolder folder;
     const std::string path = folder.write("page.htm", bytes);
     const ino_t inodeBefore = inodeOf(path);
-    PosixFileAccess files;
+    LinuxFileAccess files;
     const PageRequest request{
         mode, asWindow ? Rewriting::alwaysWithLineEnd : Rewriting::onlyChanges, characters};
     const PageOutcome outcome = convertPage(request, path, files);

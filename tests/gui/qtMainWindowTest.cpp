@@ -19,7 +19,7 @@
 
 #include "conversion/reasonText.h"
 #include "gui/expectedBoxes.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/linuxFileAccess.h"
 #include "platform/qt/qtMainWindow.h"
 #include "platform/qt/qtText.h"
 #include "temporaryFolder.h"
@@ -85,7 +85,7 @@ struct Window {
         return label(picture)->pixmap().toImage() == label(holder)->pixmap().toImage();
     }
 
-    PosixFileAccess files;
+    LinuxFileAccess files;
     QtMainWindow qt;
     FrmMain logic;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeWindowServices.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/linuxFileAccess.h"
 #include "temporaryFolder.h"
 #include "window/frmMain.h"
 
@@ -16,7 +16,7 @@ class FrmMainTest : public ::testing::Test {
   protected:
     TemporaryFolder folder;
     FakeWindowServices ui;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     FrmMain frmMain{ui, files};
 };
 

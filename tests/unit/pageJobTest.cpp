@@ -8,7 +8,7 @@
 
 #include "conversion/fileJob.h"
 #include "conversion/pieceConverter.h"
-#include "platform/posix/posixFileAccess.h"
+#include "platform/linux/linuxFileAccess.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -65,7 +65,7 @@ TEST(PageJob, RewritesOnlyThePagesThatChangeAndAppendsNothing) {
          "&acirc;\x82\xAC" + filler + "&eacute;"},
         {"a long page with nothing to convert", filler, toLetters, false, ""},
     };
-    PosixFileAccess files;
+    LinuxFileAccess files;
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
         TemporaryFolder folder;
@@ -148,7 +148,7 @@ TEST(PageJob, ReadsPagesAsBrowsersDo) {
         {"a page in KOI8-R", "ru.htm", "<meta charset=koi8-r>\xF0\xD2\xC9\xD7\xC5\xD4",
          toReferences, FailureReason::foreignCharset, ""},
     };
-    PosixFileAccess files;
+    LinuxFileAccess files;
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         TemporaryFolder folder;
@@ -197,7 +197,7 @@ TEST(PageJob, AnXmlPageNeedsNoDoctypeWhereNoNameIsWritten) {
         {{CharacterSet::all, false}, unnamed + std::string(pagePieceSize, 'x') + named, true, ""},
         {{CharacterSet::french, false}, unnamed, false, ""},
     };
-    PosixFileAccess files;
+    LinuxFileAccess files;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.characters.set) * 2 + c.characters.numeric);
         for (const Rewriting rewriting : {Rewriting::onlyChanges, Rewriting::alwaysWithLineEnd}) {
@@ -220,7 +220,7 @@ TEST(PageJob, AnXmlPageNeedsNoDoctypeWhereNoNameIsWritten) {
 
 TEST(PageJob, ACheckReadsButNeverWrites) {
     TemporaryFolder folder;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     const std::string readOnly = folder.write("locked.htm", "\xE9");
     ::chmod(readOnly.c_str(), 0444);
     PageOutcome outcome = convertPage({toReferences, Rewriting::checkOnly}, readOnly, files);
@@ -236,7 +236,7 @@ TEST(PageJob, ACheckReadsButNeverWrites) {
 
 TEST(PageJob, AWrittenPageKeepsItsOldContentUntilFinished) {
     TemporaryFolder folder;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     const std::string path = folder.write("page.htm", "\xE9t\xE9");
     WrittenPage page = writePage({toReferences, Rewriting::onlyChanges}, path, files);
     ASSERT_TRUE(page.written);
@@ -251,16 +251,17 @@ TEST(PageJob, AWrittenPageKeepsItsOldContentUntilFinished) {
 TEST(PageJob, PagesWrittenOneAfterTheOtherAreFinishedTogether) {
     TemporaryFolder folder;
     std::filesystem::create_directory(folder.path() / "sub");
-    PosixFileAccess files;
+    LinuxFileAccess files;
     const std::vector<std::string> paths = {folder.write("a.htm", "\xE0"),
                                             folder.write("sub/b.htm", "\xE9"),
                                             folder.write("c.htm", "\xF4")};
-    std::vector<std::unique_ptr<PageFile>> written;
+    PageBatch written(paths.size());
     for (const std::string& path : paths) {
-        written.push_back(writePage({toReferences, Rewriting::onlyChanges}, path, files).written);
-        ASSERT_TRUE(written.back());
+        WrittenPage page = writePage({toReferences, Rewriting::onlyChanges}, path, files);
+        ASSERT_TRUE(page.written);
+        written.add(std::move(page.written));
     }
-    const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
+    const std::vector<PageOutcome> outcomes = finishPages(written);
     ASSERT_EQ(outcomes.size(), 3u);
     for (const PageOutcome& outcome : outcomes) {
         EXPECT_TRUE(outcome.changed);
@@ -275,19 +276,20 @@ TEST(PageJob, PagesWrittenOneAfterTheOtherAreFinishedTogether) {
 // One page of a batch that another program replaced meanwhile fails alone, and is kept.
 TEST(PageJob, APageReplacedMeanwhileFailsAloneInItsBatch) {
     TemporaryFolder folder;
-    PosixFileAccess files;
+    LinuxFileAccess files;
     const std::string first = folder.write("first.htm", "\xE0");
     const std::string replaced = folder.write("replaced.htm", "\xE9");
     const std::string last = folder.write("last.htm", "\xF4");
-    std::vector<std::unique_ptr<PageFile>> written;
+    PageBatch written(3);
     for (const std::string& path : {first, replaced, last}) {
-        written.push_back(writePage({toReferences, Rewriting::onlyChanges}, path, files).written);
-        ASSERT_TRUE(written.back());
+        WrittenPage page = writePage({toReferences, Rewriting::onlyChanges}, path, files);
+        ASSERT_TRUE(page.written);
+        written.add(std::move(page.written));
     }
     folder.write("saved.htm", "saved by an editor");
     std::filesystem::rename(folder.file("saved.htm"), replaced);
 
-    const std::vector<PageOutcome> outcomes = finishPages(std::move(written), files);
+    const std::vector<PageOutcome> outcomes = finishPages(written);
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_FALSE(outcomes[0].failure);
     ASSERT_TRUE(outcomes[1].failure);

@@ -6,7 +6,7 @@
 
 #include "command/pageSelection.h"
 #include "command/pathGlob.h"
-#include "pathSeparator.h"
+#include "platform/pathSeparator.h"
 
 namespace quenvar {
 namespace {

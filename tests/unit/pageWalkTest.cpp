@@ -19,7 +19,7 @@
 
 #include "command/pageWalk.h"
 #include "pageWalks.h"
-#include "platform/posix/posixFileTree.h"
+#include "platform/linux/linuxFileTree.h"
 #include "temporaryFolder.h"
 
 namespace quenvar {
@@ -74,7 +74,7 @@ class PageWalkTest : public ::testing::Test {
     }
 
     TemporaryFolder root;
-    PosixFileTree tree;
+    LinuxFileTree tree;
 };
 
 TEST_F(PageWalkTest, FindsThePagesOfEachFolderInOrderOfTheirNames) {
@@ -294,14 +294,14 @@ TEST(PageWalkChangedMeanwhile, AnEntryReplacedAfterItsFolderWasListedIsLeftOutAs
          {"site/B.htm", "site/a/page.htm", "site/b/a.xhtml", "site/b/again.htm",
           "site/b/deep/x.shtml", "changed site/b/z.HTML", "site/\xC3\xA9t\xC3\xA9.htm"}},
     };
-    const PosixFileTree posixTree;
+    const LinuxFileTree linuxTree;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder root;
         makeSite(root);
         const std::string entry = root.file(c.entry);
         const std::string replacement = entry + ".new";
-        const TreeActingAfterListing tree(posixTree, identityOf(root.file(c.listed)), [&] {
+        const TreeActingAfterListing tree(linuxTree, identityOf(root.file(c.listed)), [&] {
             c.replaceBy(replacement);
             ASSERT_EQ(::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, entry.c_str(),
                                   RENAME_EXCHANGE),
@@ -331,7 +331,7 @@ std::optional<std::vector<std::string>> foundWithBindMounts(
         }
         if (!mounted) std::_Exit(77);
         std::string text;
-        for (const std::string& path : found(PosixFileTree(), root, paths)) text += path + '\n';
+        for (const std::string& path : found(LinuxFileTree(), root, paths)) text += path + '\n';
         const bool written =
             ::write(results[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         std::_Exit(written ? 0 : 1);
@@ -414,8 +414,8 @@ TEST(PageWalkMountPoints, AFileOrFolderShownAgainByABindMountIsFoundOnce) {
 TEST(PageWalkMemory, AFolderWhoseListingCannotGetMemoryFailsAlone) {
     TemporaryFolder root;
     makeSite(root);
-    const PosixFileTree posixTree;
-    const TreeActingAfterListing tree(posixTree, identityOf(root.file("site/b")),
+    const LinuxFileTree linuxTree;
+    const TreeActingAfterListing tree(linuxTree, identityOf(root.file("site/b")),
                                       [] { throw std::bad_alloc(); });
     const std::vector<std::string> expected = {"site/B.htm", "site/a/page.htm", "no memory site/b",
                                                "site/index.htm", "site/\xC3\xA9t\xC3\xA9.htm"};
@@ -427,8 +427,8 @@ TEST(PageWalkStop, IsSeenBetweenFoldersWithoutPages) {
     for (const char* folder : {"site", "site/1", "site/2", "site/3", "site/4", "site/5"}) {
         fs::create_directory(root.path() / folder);
     }
-    const PosixFileTree posixTree;
-    const TreeActingAfterListing tree(posixTree, {}, {});
+    const LinuxFileTree linuxTree;
+    const TreeActingAfterListing tree(linuxTree, {}, {});
     // Asked for once the walk has listed three folders, as a signal that comes then.
     StopRequest stop([&] { return tree.listings >= 3 ? SIGINT : 0; });
     const bool ended =
@@ -460,7 +460,7 @@ TEST(PageWalkUnprivileged, AFolderThatCannotBeReadFailsAndTheRestGoesOn) {
     root.write("site/open.htm", "x");
     ::chmod(root.file("site/closed").c_str(), 0);
     std::vector<std::pair<std::string, std::string>> found;
-    const PosixFileTree tree;
+    const LinuxFileTree tree;
     StopRequest stop;
     PageWalk(tree, PageSelection({}, {}), stop).walk({root.file("site")}, [&](FoundPage page) {
         found.emplace_back(page.path, page.failure ? "failed" : "page");

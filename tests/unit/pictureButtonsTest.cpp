@@ -2,6 +2,7 @@
 
 #include "fakeWindowServices.h"
 // From the platform folder the build chose.
+#include "platform/pathSeparator.h"
 #include "platformFileAccess.h"
 #include "window/frmMain.h"
 #include "window/parseName.h"

@@ -193,7 +193,7 @@ TEST_F(Win32FileAccessTest, AnotherProgramsSaveAsThePageIsReplacedGoesBack) {
             const testing::SaveAtReplacing saving(
                 path, "another program's save",
                 save.secondSave ? "another program's second save" : "");
-            failed = (*page)->finishReplacing();
+            failed = finishAlone(std::move(*page));
         }
         page = Failure{FailureReason::missing};
 
@@ -245,7 +245,7 @@ TEST_F(Win32FileAccessTest, AnotherProgramsChangeWhileThePageIsConvertedIsKept) 
         ASSERT_EQ((*page)->write(newText), std::nullopt);
         change.change(path);
 
-        EXPECT_EQ(reasonOf((*page)->finishReplacing()), FailureReason::changedMeanwhile);
+        EXPECT_EQ(reasonOf(finishAlone(std::move(*page))), FailureReason::changedMeanwhile);
         page = Failure{FailureReason::missing};
         EXPECT_EQ(readBytes(path), change.after);
         EXPECT_EQ(here.names(), Names{"page.htm"});

@@ -2,10 +2,12 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <functional>
+#include <vector>
 
 #include "fakeWindowServices.h"
+#include "fileJobFailures.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/systemFailure.h"
 #include "platform/win32/wideText.h"
 #include "platform/win32/win32FileAccess.h"
 #include "temporaryFolder.h"
@@ -60,77 +62,22 @@ TEST_F(Win32FileJob, ConvertsBothWaysInThePagesOwnEncoding) {
 }
 
 TEST_F(Win32FileJob, FailuresNameTheirPhaseAndReasonAndLeaveEverythingAsItWas) {
-    constexpr const char* missing = "The file does not exist.";
-    constexpr const char* notAFile = "It is a folder, a device or a pipe, not a file.";
+    std::vector<testing::FailingPage> pages = testing::pagesEveryPlatformRefuses();
     win32::Handle holder;
-    const struct {
-        const char* name;
-        std::function<std::string(TemporaryFolder&)> prepare;  // returns the path to convert
-        const char* word;
-        const char* reason;
-    } failures[] = {
-        {"missing file", [](auto& f) { return f.file("missing.htm"); }, "reading", missing},
-        {"empty path", [](auto&) { return std::string(); }, "reading", missing},
-        {"missing folder", [](auto& f) { return f.file("gone\\page.htm"); }, "reading", missing},
-        {"folder",
-         [](auto& f) {
-             std::filesystem::create_directory(f.path() / "sub");
-             return f.file("sub");
-         },
-         "reading", notAFile},
-        {"device", [](auto&) { return std::string("NUL"); }, "reading", notAFile},
-        {"UTF-16 page",
-         [](auto& f) {
-             return f.write("wide.htm", {"\xFF\xFEh\0\xE9\0", 6});
-         },
-         "reading", "UTF-16 and UTF-32 pages are not supported."},
-        {"read-only attribute",
-         [](auto& f) {
-             const std::string path = f.write("locked.htm", "\xE9t\xE9");
-             SetFileAttributesW(widen(path).c_str(), FILE_ATTRIBUTE_READONLY);
-             return path;
-         },
-         "writing", "The file is read-only."},
-        {"held open by another program without delete sharing",
-         [&holder](auto& f) {
-             const std::string path = f.write("busy.htm", "\xE9t\xE9");
-             holder = win32::Handle(CreateFileW(widen(path).c_str(), GENERIC_READ,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                OPEN_EXISTING, 0, nullptr));
-             return path;
-         },
-         // The system's own words follow.
-         "writing", "The system reported: "},
-    };
-    for (const auto& failure : failures) {
-        SCOPED_TRACE(failure.name);
-        TemporaryFolder here;
-        const std::string path = failure.prepare(here);
-        const Names namesBefore = here.names();
-        const bool isFile = std::filesystem::is_regular_file(testing::fromUtf8(path));
-        const std::string before = isFile ? readBytes(path) : "";
-        ui = FakeWindowServices{};
-
-        convertWithDialogue(toReferences, path, ui, files);
-
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "Error while " + std::string(failure.word) + " " + path);
-        const std::string_view reason = failure.reason;
-        if (reason.ends_with(": ")) {
-            EXPECT_TRUE(ui.messages[0].reason.starts_with(reason)) << ui.messages[0].reason;
-            EXPECT_GT(ui.messages[0].reason.size(), reason.size() + 1);
-        } else {
-            EXPECT_EQ(ui.messages[0].reason, reason);
-        }
-        EXPECT_EQ(ui.messages[0].title, "IO Error");
-        EXPECT_TRUE(ui.commandsEnabled);
+    // Replacing the page needs it free to go; the system's own words say why it is not.
+    pages.push_back({"held open by another program without delete sharing",
+                     [&holder](auto& f) {
+                         const std::string path = f.write("busy.htm", "\xE9t\xE9");
+                         holder = win32::Handle(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                                            FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                            nullptr, OPEN_EXISTING, 0, nullptr));
+                         return path;
+                     },
+                     Phase::writing, win32::systemFailure(ERROR_SHARING_VIOLATION)});
+    testing::expectEachRefusedAsItWas(files, pages, [&holder](const std::string& path) {
         holder = win32::Handle();
-        EXPECT_EQ(here.names(), namesBefore);
-        if (isFile) {
-            EXPECT_EQ(readBytes(path), before);
-            SetFileAttributesW(widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-    }
+        SetFileAttributesW(widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    });
 }
 
 }  // namespace

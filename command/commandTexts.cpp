@@ -106,6 +106,13 @@ std::string valueRule(const Option& option) {
     return "a " + value;
 }
 
+// ", 2 binary files passed by" after `separator`; nothing where there were none.
+std::string binaryPassedBy(std::size_t count, std::string_view separator) {
+    if (count == 0) return "";
+    return std::string(separator) + std::to_string(count) +
+           (count == 1 ? " binary file" : " binary files") + " passed by";
+}
+
 }  // namespace
 
 std::string usage() {
@@ -200,10 +207,10 @@ std::string failureLine(Phase phase, std::string_view path, std::string_view rea
                 std::string(path) + ": " + std::string(reason));
 }
 
-std::string noPagesFound(const std::vector<std::string>& paths) {
+std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles) {
     std::string text = "no pages found in ";
     for (std::size_t i = 0; i < paths.size(); ++i) text += (i > 0 ? ", " : "") + paths[i];
-    return line(text);
+    return line(text + binaryPassedBy(binaryFiles, "; "));
 }
 
 std::string outputLost() { return line("the output cannot be written; stopped."); }
@@ -213,11 +220,7 @@ std::string lackOfMemory() { return line("the memory available is not enough to 
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
-    const std::string binary = counts.binary == 0
-                                   ? ""
-                                   : ", " + std::to_string(counts.binary) +
-                                         (counts.binary == 1 ? " binary file" : " binary files") +
-                                         " passed by";
+    const std::string binary = binaryPassedBy(counts.binary, ", ");
     return line((stopped ? "stopped; " : "") + pages(counts.changed) +
                 (runMode == RunMode::check ? " to convert, " : " converted, ") +
                 std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.failed) +

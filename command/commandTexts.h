@@ -72,8 +72,8 @@ std::string stdinNameWithoutStandardInput();
 
 std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
 
-// The paths named held no page at all.
-std::string noPagesFound(const std::vector<std::string>& paths);
+// The paths named held no page at all, but perhaps binary files, which were passed by.
+std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles);
 
 // Why a run stopped where no signal asked: output that could not be written, or memory that ran
 // out for the run itself.

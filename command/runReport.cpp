@@ -68,7 +68,7 @@ void RunReport::end(const std::vector<std::string>& paths) {
     }
     // A check that found nothing to check must not pass as one that found nothing to change.
     if (foundNothing()) {
-        (void)console_.writeError(commandTexts::noPagesFound(paths));
+        (void)console_.writeError(commandTexts::noPagesFound(paths, counts_.binary));
         return;
     }
     if (verbosity_ == Verbosity::quiet) return;

@@ -137,6 +137,11 @@ browser_checks() {
     run_convert --to-letters --characters all "$(path_of pages unnamed.xhtml)"
     check "... and back" cmp -s pages/unnamed.xhtml "$work/pristine-browsers/pages/unnamed.xhtml"
 
+    run_convert --to-references "$(path_of pages img)"
+    check "a folder of binary files alone holds no pages: exit 2" status_is 2
+    check "... and says the binary file was passed by" \
+        err_is "quenvar-convert: no pages found in $(path_of pages img); 1 binary file passed by"$'\n'
+
     run_convert --to-references "$(path_of pages img logo.html)"
     check "a binary file named on the command line fails: exit 2" status_is 2
     check "... with its reason" \

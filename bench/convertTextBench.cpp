@@ -1,5 +1,7 @@
 // Throughput of convertText on a typical page and on two large extremes, beside plain copies of
-// the same bytes measured in the same run, so that the ratios hold on any machine.
+// the same bytes measured in the same run, so that the ratios hold on any machine; on the
+// typical page, the command's other sets of characters beside the fourteen letters; and the
+// conversion of a page, whose markup is read to keep its raw text, on the same texts.
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +17,14 @@
 #include "bench/frenchText.h"
 #include "conversion/encodingDetector.h"
 #include "conversion/letterTable.h"
+#include "conversion/pageConverter.h"
 #include "conversion/pieceConverter.h"
 
 namespace {
 
+using quenvar::CharacterChoice;
+using quenvar::CharacterSet;
+using quenvar::Markup;
 using quenvar::TextEncoding;
 using quenvar::bench::Form;
 using quenvar::bench::Prose;
@@ -52,6 +58,22 @@ const std::string& pageUtf8References() {
 const std::string& page1252References() {
     static const std::string text =
         quenvar::convertText(page1252(), quenvar::toReferences, TextEncoding::windows1252);
+    return text;
+}
+// The page with every character of `all` written as its reference, by name or by number.
+const std::string& pageUtf8AllReferences() {
+    static const std::string text = quenvar::convertText(
+        pageUtf8(), quenvar::toReferences, TextEncoding::utf8, {CharacterSet::all, false});
+    return text;
+}
+const std::string& pageUtf8AllNumbers() {
+    static const std::string text = quenvar::convertText(
+        pageUtf8(), quenvar::toReferences, TextEncoding::utf8, {CharacterSet::all, true});
+    return text;
+}
+const std::string& page1252AllReferences() {
+    static const std::string text = quenvar::convertText(
+        page1252(), quenvar::toReferences, TextEncoding::windows1252, {CharacterSet::all, false});
     return text;
 }
 const std::string& asciiPage() {
@@ -101,9 +123,19 @@ std::size_t countLetters(std::string_view text, TextEncoding encoding) {
     return count;
 }
 
+// A text as a text, or as an HTML page whose raw text is kept.
+std::string convertAs(bool page, std::string text, quenvar::Mode mode, TextEncoding encoding,
+                      CharacterChoice characters) {
+    if (page) {
+        return quenvar::convertPageText(std::move(text), mode, encoding, Markup::html, characters);
+    }
+    return quenvar::convertText(std::move(text), mode, encoding, characters);
+}
+
 // The file job hands over the text it read, so each run converts copies made outside the timing;
 // enough of them that pausing the timer weighs nothing beside the work.
-void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding) {
+void convertAsTextOrPage(benchmark::State& state, bool page, Input input, quenvar::Mode mode,
+                         TextEncoding encoding, CharacterChoice characters) {
     const std::string& text = input();
     std::vector<std::string> copies(std::max<std::size_t>(1, (std::size_t{8} << 20) / text.size()));
     std::size_t outSize = 0;
@@ -112,7 +144,7 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
         for (std::string& copy : copies) copy = text;
         state.ResumeTiming();
         for (std::string& copy : copies) {
-            std::string out = quenvar::convertText(std::move(copy), mode, encoding);
+            std::string out = convertAs(page, std::move(copy), mode, encoding, characters);
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
             outSize = out.size();
@@ -125,14 +157,24 @@ void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncod
     }
 }
 
+void convert(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding,
+             CharacterChoice characters = {}) {
+    convertAsTextOrPage(state, false, input, mode, encoding, characters);
+}
+void convertPage(benchmark::State& state, Input input, quenvar::Mode mode, TextEncoding encoding,
+                 CharacterChoice characters = {}) {
+    convertAsTextOrPage(state, true, input, mode, encoding, characters);
+}
+
 // The conversion as the file job makes it: piece by piece, into memory that is reused.
-void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
-                     TextEncoding encoding) {
+template <typename Converter, typename... Kind>
+void convertInPiecesWith(benchmark::State& state, Input input, quenvar::Mode mode,
+                         TextEncoding encoding, Kind... kind) {
     const std::string& text = input();
     std::string scratch;
     std::size_t outSize = 0;
     for (auto _ : state) {
-        quenvar::PieceConverter converter(mode, encoding);
+        Converter converter(mode, encoding, kind...);
         outSize = 0;
         for (std::size_t at = 0; at < text.size(); at += quenvar::pagePieceSize) {
             const std::string_view out = converter.convert(
@@ -144,6 +186,14 @@ void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
         benchmark::ClobberMemory();
     }
     setSizes(state, text, outSize);
+}
+void convertInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
+                     TextEncoding encoding) {
+    convertInPiecesWith<quenvar::PieceConverter>(state, input, mode, encoding);
+}
+void convertPageInPieces(benchmark::State& state, Input input, quenvar::Mode mode,
+                         TextEncoding encoding) {
+    convertInPiecesWith<quenvar::PageConverter>(state, input, mode, encoding, Markup::html);
 }
 
 // The encoding chosen from every byte of a page, piece by piece, as the file job does.
@@ -192,7 +242,29 @@ BENCHMARK_CAPTURE(convert, page30K_toReferences_utf8, pageUtf8, toReferences, ut
 BENCHMARK_CAPTURE(convert, page30K_toReferences_1252, page1252, toReferences, windows1252);
 BENCHMARK_CAPTURE(convert, page30K_toLetters_utf8, pageUtf8References, toLetters, utf8);
 BENCHMARK_CAPTURE(convert, page30K_toLetters_1252, page1252References, toLetters, windows1252);
+BENCHMARK_CAPTURE(convertPage, page30K_toReferences_utf8, pageUtf8, toReferences, utf8);
+BENCHMARK_CAPTURE(convertPage, page30K_toReferences_1252, page1252, toReferences, windows1252);
+BENCHMARK_CAPTURE(convertPage, page30K_toLetters_utf8, pageUtf8References, toLetters, utf8);
+BENCHMARK_CAPTURE(convertPage, page30K_toLetters_1252, page1252References, toLetters, windows1252);
 BENCHMARK_CAPTURE(copyWithMemcpy, page30K, pageUtf8);
+
+// The same page with the command's other choices of characters, to compare with the fourteen.
+constexpr CharacterChoice french{CharacterSet::french, false};
+constexpr CharacterChoice all{CharacterSet::all, false};
+constexpr CharacterChoice allNumeric{CharacterSet::all, true};
+BENCHMARK_CAPTURE(convert, page30K_toReferences_utf8_french, pageUtf8, toReferences, utf8, french);
+BENCHMARK_CAPTURE(convert, page30K_toReferences_utf8_all, pageUtf8, toReferences, utf8, all);
+BENCHMARK_CAPTURE(convert, page30K_toReferences_utf8_allNumeric, pageUtf8, toReferences, utf8,
+                  allNumeric);
+BENCHMARK_CAPTURE(convert, page30K_toReferences_1252_all, page1252, toReferences, windows1252, all);
+BENCHMARK_CAPTURE(convert, page30K_toLetters_utf8_all, pageUtf8AllReferences, toLetters, utf8, all);
+BENCHMARK_CAPTURE(convert, page30K_toLetters_utf8_allNumeric, pageUtf8AllNumbers, toLetters, utf8,
+                  allNumeric);
+BENCHMARK_CAPTURE(convert, page30K_toLetters_1252_all, page1252AllReferences, toLetters,
+                  windows1252, all);
+BENCHMARK_CAPTURE(convertPage, page30K_toReferences_utf8_all, pageUtf8, toReferences, utf8, all);
+BENCHMARK_CAPTURE(convertPage, page30K_toLetters_utf8_all, pageUtf8AllReferences, toLetters, utf8,
+                  all);
 
 // (b) a 64 MiB ASCII page: none of the letters, and no references but &nbsp;.
 BENCHMARK_CAPTURE(convert, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
@@ -204,6 +276,10 @@ BENCHMARK_CAPTURE(convert, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
 BENCHMARK_CAPTURE(convertInPieces, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convertInPieces, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, ascii64M_toReferences_utf8, asciiPage, toReferences, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, ascii64M_toLetters_utf8, asciiPage, toLetters, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(chooseEncoding, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, ascii64M, asciiPage)->Unit(benchmark::kMillisecond);
@@ -219,6 +295,8 @@ BENCHMARK_CAPTURE(convert, dense64M_toLetters_utf8, denseUtf8References, toLette
 BENCHMARK_CAPTURE(convertInPieces, dense64M_toReferences_utf8, denseUtf8, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convertInPieces, dense64M_toLetters_utf8, denseUtf8References, toLetters, utf8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertPageInPieces, dense64M_toReferences_utf8, denseUtf8, toReferences, utf8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(chooseEncoding, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(copyWithMemcpy, dense64M, denseUtf8)->Unit(benchmark::kMillisecond);

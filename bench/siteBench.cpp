@@ -2,9 +2,10 @@
 // the same site in the same run: a copy of the site made durable (cp -a, then sync), the least
 // that rewriting every page safely costs; removing a copy (rm -rf, then sync), which a rewrite
 // pays too, as it gives the old pages' room back; sed -i with the fourteen rules through find,
-// which flushes nothing; and grep for the fourteen letters, beside --check. Each run starts from a
-// fresh copy of the site, written to disk and still in the page cache. Then a table of the
-// times, the ratios, and the command's peak memory.
+// which flushes nothing; and grep for the fourteen letters, beside --check; and the command with
+// every character (--characters all) beside the fourteen letters. Each run starts from a fresh
+// copy of the site, written to disk and still in the page cache. Then a table of the times, the
+// ratios, and the command's peak memory, with every character and with the fourteen letters.
 //
 //   quenvar_bench_site QUENVAR_CONVERT SITE [benchmark options]
 // SITE comes from bench/frenchSite.sh; the copies are made beside it.
@@ -129,6 +130,8 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         row("grep -rlE (14 letters)", s("grep"), 1, "");
         row("quenvar-convert --to-references --check", s("check"), s("check") / s("grep"),
             "<= 1.5x");
+        row("quenvar-convert --characters all", s("convertAll"), s("convertAll") / s("convert"),
+            "<= 1.3x");
         row("quenvar-convert --jobs 1", s("convertJobs1"), 1, "");
         row("quenvar-convert --jobs 2", s("convertJobs2"), s("convertJobs1") / s("convertJobs2"),
             ">= 1.6x");
@@ -149,6 +152,10 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         }
         std::printf("\nquenvar-convert's peak memory: %.1f MiB (target: < 64 MiB)\n",
                     static_cast<double>(peak) / 1024);
+        // Every character must cost no memory beyond the fourteen letters.
+        std::printf("with --characters all: %.1f MiB, with the fourteen letters: %.1f MiB\n",
+                    static_cast<double>(peakKiB["convertAll"]) / 1024,
+                    static_cast<double>(peakKiB["convert"]) / 1024);
     }
 
   private:
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
          "rm -rf " + shellQuoted(copy) + " && cp -a " + shellQuoted(work) + " " +
              shellQuoted(copy)},
         {"convert", converting(""), {0}},
+        {"convertAll", converting("--characters all"), {0}},
         {"sed", sedCommand(), {0}},
         {"grep", grepCommand(), {0}},
         // --check finds pages to change: status 1.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 
 namespace quenvar {
@@ -23,6 +24,8 @@ inline constexpr std::string_view standardInputPath = "-";
 // What the command was asked to do.
 struct Arguments {
     Mode mode = toReferences;
+    CharacterSet characters = CharacterSet::fourteen;
+    bool numeric = false;  // references as numbers
     RunMode runMode = RunMode::convert;
     unsigned jobs = 1;
     std::vector<std::string> includes;  // globs that replace the usual page names

@@ -1,6 +1,7 @@
 #include "command/commandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -80,6 +81,10 @@ class Parser {
     void add(std::size_t row, const Number&) { addValues(row, values_[row]); }
     void add(std::size_t row, const EachValue& each) { addValues(row, arguments_.*each.field); }
     void add(std::size_t row, const Text&) { addValues(row, values_[row]); }
+    template <typename T>
+    void add(std::size_t row, const OneOfWords<T>&) {
+        addValues(row, values_[row]);
+    }
     void add(std::size_t row, ShowHelp) { app_.set_help_flag(names(row)); }
     void add(std::size_t row, ShowVersion) {
         app_.set_version_flag(names(row), commandTexts::version(version_));
@@ -144,6 +149,19 @@ class Parser {
         if (values.empty()) return std::nullopt;
         if (values.front().empty()) return commandTexts::valueWrong(options[row], "");
         arguments_.*text.field = values.front();
+        return std::nullopt;
+    }
+
+    // One of the words, which sets the field to the value it names.
+    template <typename T>
+    std::optional<std::string> take(std::size_t row, const OneOfWords<T>& oneOf) {
+        const std::vector<std::string>& values = values_[row];
+        if (values.size() > 1) return commandTexts::givenTwice(options[row]);
+        if (values.empty()) return std::nullopt;
+        const auto word = std::ranges::find(oneOf.words, values.front(), &Word<T>::word);
+        if (word == oneOf.words.end())
+            return commandTexts::valueWrong(options[row], values.front());
+        arguments_.*oneOf.field = word->value;
         return std::nullopt;
     }
 

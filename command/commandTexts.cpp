@@ -86,15 +86,31 @@ std::string optionLines() {
     return text;
 }
 
-// What the value of an option must be: "a whole number from 1 to 1024", "a glob".
+// What the value of an option must be: "a whole number from 1 to 1024", "fourteen, french or
+// all", "a glob".
 std::string valueRule(const Option& option) {
     if (const auto* number = std::get_if<Number>(&option.effect)) {
         return "a whole number from " + std::to_string(number->lowest) + " to " +
                std::to_string(number->highest);
     }
+    if (const auto* oneOf = std::get_if<OneOfWords<CharacterSet>>(&option.effect)) {
+        std::string words;
+        for (std::size_t i = 0; i < oneOf->words.size(); ++i) {
+            if (i > 0) words += i + 1 == oneOf->words.size() ? " or " : ", ";
+            words += oneOf->words[i].word;
+        }
+        return words;
+    }
     std::string value(option.value);
     for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return "a " + value;
+}
+
+// ", 2 binary files passed by" after `separator`; nothing where there were none.
+std::string binaryPassedBy(std::size_t count, std::string_view separator) {
+    if (count == 0) return "";
+    return std::string(separator) + std::to_string(count) +
+           (count == 1 ? " binary file" : " binary files") + " passed by";
 }
 
 }  // namespace
@@ -191,10 +207,10 @@ std::string failureLine(Phase phase, std::string_view path, std::string_view rea
                 std::string(path) + ": " + std::string(reason));
 }
 
-std::string noPagesFound(const std::vector<std::string>& paths) {
+std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles) {
     std::string text = "no pages found in ";
     for (std::size_t i = 0; i < paths.size(); ++i) text += (i > 0 ? ", " : "") + paths[i];
-    return line(text);
+    return line(text + binaryPassedBy(binaryFiles, "; "));
 }
 
 std::string outputLost() { return line("the output cannot be written; stopped."); }
@@ -204,10 +220,11 @@ std::string lackOfMemory() { return line("the memory available is not enough to 
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
+    const std::string binary = binaryPassedBy(counts.binary, ", ");
     return line((stopped ? "stopped; " : "") + pages(counts.changed) +
                 (runMode == RunMode::check ? " to convert, " : " converted, ") +
                 std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.failed) +
-                " failed, in " + time);
+                " failed" + binary + ", in " + time);
 }
 
 std::string progress(std::size_t done, std::size_t total) {

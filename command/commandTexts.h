@@ -21,12 +21,13 @@ inline constexpr std::string_view description =
     "Writes the accented letters \xC3\xA9 \xC3\xA8 \xC3\xAA \xC3\xAB \xC3\xA0 \xC3\xA2 \xC3\xA4 "
     "\xC3\xAE \xC3\xAF \xC3\xB9 \xC3\xBC \xC3\xBB \xC3\xB4 \xC3\xB6 of HTML pages as named\n"
     "references (&eacute; ...), or the references as letters, in each page's own\n"
-    "encoding. A PATH that names a file converts it, whatever its name. A PATH that\n"
-    "names a folder converts the pages in it and in the folders below it: the files\n"
-    "whose names end in .htm, .html, .xhtml or .shtml, hidden files and folders and\n"
-    "symbolic links left out, and in a git work tree what git ignores (on Windows\n"
-    "the command reads no ignore files: --exclude serves there). A page with\n"
-    "nothing to convert is left as it is.\n"
+    "encoding; --characters takes in every letter and sign of French, or every\n"
+    "character outside ASCII. A PATH that names a file converts it, whatever its\n"
+    "name. A PATH that names a folder converts the pages in it and in the folders\n"
+    "below it: the files whose names end in .htm, .html, .xhtml or .shtml, hidden\n"
+    "files and folders and symbolic links left out, and in a git work tree what git\n"
+    "ignores (on Windows the command reads no ignore files: --exclude serves there).\n"
+    "A page with nothing to convert is left as it is.\n"
     "\n"
     "A GLOB is matched, in capitals or not, against the path below the folder\n"
     "named: * stands for any characters but /, ? for one, [...] for one of those\n"
@@ -71,8 +72,8 @@ std::string stdinNameWithoutStandardInput();
 
 std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
 
-// The paths named held no page at all.
-std::string noPagesFound(const std::vector<std::string>& paths);
+// The paths named held no page at all, but perhaps binary files, which were passed by.
+std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles);
 
 // Why a run stopped where no signal asked: output that could not be written, or memory that ran
 // out for the run itself.
@@ -83,9 +84,11 @@ struct Counts {
     std::size_t changed = 0;
     std::size_t unchanged = 0;
     std::size_t failed = 0;
+    std::size_t binary = 0;  // files met in folders, and passed by
 };
 
-// The last line of a run: how many pages changed (or would), how many did not, how many failed.
+// The last line of a run: how many pages changed (or would), how many did not, how many failed,
+// and how many binary files were passed by, where there were any.
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds);
 
 // The progress bar: how many of the pages found are done, on one line of a terminal.

@@ -26,6 +26,14 @@ PageOutcome failedIn(Phase phase, const Failure& failure) {
     return {false, PageFailure{phase, failure}};
 }
 
+// A binary file that the walk met in a folder is no page of the site: it is passed by, not failed.
+// One named on the command line fails.
+void passByBinary(PageOutcome& outcome) {
+    if (outcome.failure && outcome.failure->failure.reason == FailureReason::binaryData) {
+        outcome = {false, std::nullopt, true};
+    }
+}
+
 // Both steps of one page, where memory running out fails it alone.
 PageOutcome convertAlone(const PageRequest& request, const PageToConvert& page, FileAccess& files) {
     try {
@@ -84,6 +92,9 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
         }
         const std::unique_lock alone(turns);
         outcomes[i] = convertAlone(request, pages[i], files);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].expected && outcomes[i]) passByBinary(*outcomes[i]);
     }
     return outcomes;
 }
@@ -171,9 +182,10 @@ ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& syst
             arguments.paths.push_back(std::move(expanded));
         }
     }
-    const PageRequest request{arguments.mode, arguments.runMode == RunMode::check
-                                                  ? Rewriting::checkOnly
-                                                  : Rewriting::onlyChanges};
+    const PageRequest request{
+        arguments.mode,
+        arguments.runMode == RunMode::check ? Rewriting::checkOnly : Rewriting::onlyChanges,
+        {arguments.characters, arguments.numeric}};
     StopRequest& stop = system.stop;
     RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
     const PageSelection selection(arguments.includes, arguments.excludes);

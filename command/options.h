@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +25,18 @@ struct Choice {
     Presence presence = Presence::optional;
 };
 
+// A value named by one of a few words: "--characters french".
+template <typename T>
+struct Word {
+    std::string_view word;
+    T value;
+};
+template <typename T>
+struct OneOfWords {
+    T Arguments::*field;
+    std::span<const Word<T>> words;
+};
+
 // A whole number from `lowest` to `highest`.
 struct Number {
     unsigned Arguments::*field;
@@ -45,9 +58,9 @@ struct Text {
 struct ShowHelp {};
 struct ShowVersion {};
 
-using OptionEffect =
-    std::variant<Choice<Mode>, Choice<RunMode>, Choice<IgnoreFiles>, Choice<Verbosity>, Number,
-                 EachValue, Text, ShowHelp, ShowVersion>;
+using OptionEffect = std::variant<Choice<Mode>, Choice<RunMode>, Choice<IgnoreFiles>,
+                                  Choice<Verbosity>, Choice<bool>, OneOfWords<CharacterSet>, Number,
+                                  EachValue, Text, ShowHelp, ShowVersion>;
 
 struct Option {
     std::string_view name;   // as typed: "--jobs"
@@ -57,12 +70,30 @@ struct Option {
     std::string_view shortName = {};  // a one-letter name beside it: "-h"
 };
 
+// The sets of characters, by the words that name them.
+inline constexpr std::array<Word<CharacterSet>, 3> characterSetWords = {{
+    {"fourteen", CharacterSet::fourteen},
+    {"french", CharacterSet::french},
+    {"all", CharacterSet::all},
+}};
+
 // In the order the help lists them.
 inline constexpr std::array options = {
     Option{"--to-references", "", "letters become references (the window's To unicode)",
            Choice<Mode>{&Arguments::mode, toReferences, Presence::required}},
     Option{"--to-letters", "", "references become letters (the window's To accent)",
            Choice<Mode>{&Arguments::mode, toLetters, Presence::required}},
+    Option{"--characters", "SET",
+           "the characters converted: fourteen, the window's letters\n"
+           "(the default); french, the 47 letters and signs of French\n"
+           "(\xC3\x89 \xC3\xA7 \xC5\x93 \xC2\xAB \xE2\x80\x99 \xE2\x80\x94 \xE2\x82\xAC ...); "
+           "all, every character outside ASCII,\n"
+           "by its HTML 4 name where it has one, else by number",
+           OneOfWords<CharacterSet>{&Arguments::characters, characterSetWords}},
+    Option{"--numeric", "",
+           "write decimal references (&#233;) rather than names; with\n"
+           "fourteen, read them too (french and all always do)",
+           Choice<bool>{&Arguments::numeric, true}},
     Option{"--check", "", "rewrite nothing: list the pages that would change",
            Choice<RunMode>{&Arguments::runMode, RunMode::check}},
     Option{"--jobs", "N", "convert N pages at a time (default: one per core)",
@@ -79,7 +110,7 @@ inline constexpr std::array options = {
            Choice<IgnoreFiles>{&Arguments::ignoreFiles, IgnoreFiles::disregarded}},
     Option{"--stdin-name", "NAME",
            "call the page read from standard input (PATH -) NAME, in\n"
-           "messages and where a page's name matters",
+           "messages and where a page's name matters (a.xhtml is XML)",
            Text{&Arguments::stdinName}},
     Option{"--verbose", "", "list each page converted",
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::verbose}},

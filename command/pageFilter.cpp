@@ -116,8 +116,11 @@ ExitStatus filterPage(const Arguments& arguments, CommandSystem& system) {
     if (!page) return failed(Phase::reading, page.failure());
     FilterFileAccess files(**page, system.input, system.files.platformEncoding());
     const bool checks = arguments.runMode == RunMode::check;
-    const PageOutcome outcome = convertPage(
-        {arguments.mode, checks ? Rewriting::checkOnly : Rewriting::onlyChanges}, name, files);
+    // The name given to standard input tells an XML page, as a file's name does.
+    const PageOutcome outcome = convertPage({arguments.mode,
+                                             checks ? Rewriting::checkOnly : Rewriting::onlyChanges,
+                                             {arguments.characters, arguments.numeric}},
+                                            name, files);
     if (outcome.failure) return failed(outcome.failure->phase, outcome.failure->failure);
     // Asked to end while the page was converted: nothing is written.
     if (system.stop.requested() && system.stop.signal() != 0) {

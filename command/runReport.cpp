@@ -23,6 +23,10 @@ RunReport::RunReport(Console& console, RunMode runMode, Verbosity verbosity, Sto
       showsProgress_(verbosity != Verbosity::quiet && console.errorIsTerminal()) {}
 
 void RunReport::page(const std::string& path, const PageOutcome& outcome) {
+    if (outcome.notAPage) {
+        ++counts_.binary;
+        return;
+    }
     if (outcome.failure) {
         ++counts_.failed;
         writeError(commandTexts::failureLine(outcome.failure->phase, path,
@@ -44,7 +48,9 @@ void RunReport::tick() {
     if (now - start_ < barAfter || now - lastDrawn_ < barEvery) return;
     lastDrawn_ = now;
     const std::size_t done = counts_.changed + counts_.unchanged + counts_.failed;
-    const std::string bar = commandTexts::progress(done, std::max(total_, done));
+    // The walk counted the binary files among the pages, which they are not.
+    const std::size_t total = total_ - std::min(total_, counts_.binary);
+    const std::string bar = commandTexts::progress(done, std::max(total, done));
     // Drawn over the last one, from the start of the line; what is left of a longer one is
     // blanked.
     std::string line = "\r" + bar;
@@ -62,7 +68,7 @@ void RunReport::end(const std::vector<std::string>& paths) {
     }
     // A check that found nothing to check must not pass as one that found nothing to change.
     if (foundNothing()) {
-        (void)console_.writeError(commandTexts::noPagesFound(paths));
+        (void)console_.writeError(commandTexts::noPagesFound(paths, counts_.binary));
         return;
     }
     if (verbosity_ == Verbosity::quiet) return;

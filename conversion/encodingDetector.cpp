@@ -5,7 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "conversion/asciiCase.h"
+#include "conversion/charsetLabels.h"
+#include "conversion/markup.h"
 #include "conversion/utf8.h"
 
 namespace quenvar {
@@ -22,6 +26,9 @@ constexpr std::array<std::string_view, 3> wideMarks = {
 // UTF-16 and UTF-32 without a byte order mark.
 constexpr std::size_t declarationWindow = 1024;
 
+// A NUL byte among a file's first bytes makes it binary: no page holds one.
+constexpr std::uint64_t binaryWindow = 8000;
+
 // Fewer NUL bytes than this make no pattern.
 constexpr std::size_t fewestWideNuls = 2;
 
@@ -36,13 +43,6 @@ bool looksWide(std::string_view head) {
     const std::array<std::size_t, 2> bytes = {(head.size() + 1) / 2, head.size() / 2};
     const auto mostlyNul = [&](std::size_t side) { return nuls[side] * 2 > bytes[side]; };
     return std::max(nuls[0], nuls[1]) >= fewestWideNuls && mostlyNul(0) != mostlyNul(1);
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 std::size_t findNoCase(std::string_view text, std::string_view word, std::size_t from) {
@@ -76,13 +76,9 @@ std::string_view valueAfter(std::string_view tag, std::string_view name) {
     return {};
 }
 
-bool namesUtf8(std::string_view encodingName) {
-    return equalsNoCase(encodingName, "utf-8") || equalsNoCase(encodingName, "utf8");
-}
-
-// The encoding that the head of an ASCII page declares in a meta tag or an XML declaration:
-// UTF-8, or one byte per character for any other charset; none when it declares nothing.
-std::optional<TextEncoding> declaredEncoding(std::string_view head) {
+// The charset that the head of a page declares in a meta tag or an XML declaration, as the page
+// names it; none when it declares nothing.
+std::optional<std::string_view> declaredCharset(std::string_view head) {
     for (std::size_t at = head.find('<'); at != std::string_view::npos; at = head.find('<', at)) {
         if (head.substr(at).starts_with("<!--")) {
             const std::size_t commentEnd = head.find("-->", at + 4);
@@ -99,12 +95,28 @@ std::optional<TextEncoding> declaredEncoding(std::string_view head) {
         } else if (tag.starts_with("<?xml") && tag.size() > 5 && isSpace(tag[5])) {
             declared = valueAfter(tag, "encoding");
         }
-        // The first declaration decides, as in a browser.
-        if (!declared.empty()) {
-            return namesUtf8(declared) ? TextEncoding::utf8 : TextEncoding::windows1252;
-        }
+        // The first declaration decides.
+        if (!declared.empty()) return declared;
     }
     return std::nullopt;
+}
+
+// The encoding of the pages that declare a charset so named, if they are converted here.
+std::optional<TextEncoding> encodingNamed(std::string_view charset) {
+    for (const CharsetLabel& label : charsetLabels) {
+        if (equalsNoCase(charset, label.name)) return label.encoding;
+    }
+    return std::nullopt;
+}
+
+// A charset's name as the page gives it, fit to be shown on a terminal: any byte that is not
+// printable ASCII becomes a question mark.
+std::string shownName(std::string_view charset) {
+    std::string shown(charset);
+    for (char& c : shown) {
+        if (c < ' ' || c > '~') c = '?';
+    }
+    return shown;
 }
 
 }  // namespace
@@ -112,6 +124,10 @@ std::optional<TextEncoding> declaredEncoding(std::string_view head) {
 void EncodingDetector::feed(std::string_view piece) {
     if (head_.size() < declarationWindow) {
         head_ += piece.substr(0, declarationWindow - head_.size());
+    }
+    if (fed_ < binaryWindow && !binary_) {
+        binary_ = piece.substr(0, static_cast<std::size_t>(binaryWindow - fed_)).find('\0') !=
+                  std::string_view::npos;
     }
     // Once the bytes are known not to be UTF-8, what follows cannot change the choice.
     if (validUtf8_) validate(piece);
@@ -154,17 +170,41 @@ Result<TextEncoding> EncodingDetector::verdict(bool pageEnds) const {
     // A character still cut off when the page ends is not one.
     const bool utf8 = validUtf8_ && (cutOff_.empty() || !pageEnds);
     const std::uint64_t firstBadByte = validUtf8_ ? fed_ - cutOff_.size() : firstBadByte_;
-    if (std::string_view(head_).starts_with(utf8ByteOrderMark)) {
+    const std::string_view head(head_);
+    // The mark decides, whatever the page declares, as in a browser.
+    if (head.starts_with(utf8ByteOrderMark)) {
+        if (binary_) return Failure{FailureReason::binaryData};
         if (!utf8) return Failure{FailureReason::invalidUtf8, firstBadByte};
         return TextEncoding::utf8;
     }
+    // The NUL bytes of UTF-16 and UTF-32 name those encodings before they make a file binary.
     for (const std::string_view mark : wideMarks) {
-        if (std::string_view(head_).starts_with(mark)) return Failure{FailureReason::wideEncoding};
+        if (head.starts_with(mark)) return Failure{FailureReason::wideEncoding};
     }
-    if (looksWide(head_)) return Failure{FailureReason::wideEncoding};
-    if (!nonAscii_) return declaredEncoding(head_).value_or(undeclared_);
-    return utf8 ? TextEncoding::utf8 : TextEncoding::windows1252;
+    if (looksWide(head)) return Failure{FailureReason::wideEncoding};
+    if (binary_) return Failure{FailureReason::binaryData};
+    std::optional<TextEncoding> declared;
+    if (const std::optional<std::string_view> charset = declaredCharset(head)) {
+        declared = encodingNamed(*charset);
+        // Whatever its bytes: read as Windows-1252, they would have letters of their own replaced.
+        if (!declared) return Failure{FailureReason::foreignCharset, 0, shownName(*charset)};
+    }
+    if (!nonAscii_) {
+        // XML's own default, on every platform.
+        const TextEncoding undeclared = declaresXml() ? TextEncoding::utf8 : undeclared_;
+        return declared.value_or(undeclared);
+    }
+    return utf8 ? TextEncoding::utf8 : singleByteEncoding();
 }
+
+TextEncoding EncodingDetector::singleByteEncoding() const {
+    const std::optional<std::string_view> charset = declaredCharset(head_);
+    const std::optional<TextEncoding> declared = charset ? encodingNamed(*charset) : std::nullopt;
+    return declared == TextEncoding::iso885915 ? TextEncoding::iso885915
+                                               : TextEncoding::windows1252;
+}
+
+bool EncodingDetector::declaresXml() const { return beginsWithXmlDeclaration(head_); }
 
 Result<TextEncoding> identifyEncoding(std::string_view fileBytes, TextEncoding undeclared) {
     EncodingDetector detector(undeclared);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/characterSet.h"
 #include "conversion/mode.h"
 #include "platform/fileAccess.h"
 #include "platform/pageBatch.h"
@@ -27,6 +28,10 @@ enum class Rewriting {
 struct PageRequest {
     Mode mode;
     Rewriting rewriting;
+    // The characters converted, and how their references are written. Named references
+    // (&eacute;) an XML page may hold only where its DOCTYPE gives the HTML names: such a page that
+    // would be given one is refused.
+    CharacterChoice characters = {};
 };
 
 // The step a failure stopped in: before anything was written, or from then on.
@@ -42,6 +47,9 @@ struct PageFailure {
 struct PageOutcome {
     bool changed = false;
     std::optional<PageFailure> failure;
+    // No page at all: a binary file that a walk through folders met, and passes by. The job
+    // refuses a binary file (FailureReason::binaryData); a front-end that walks folders says so.
+    bool notAPage = false;
 };
 
 // A page after its first step. When `written` holds the page, its new content is written beside
@@ -54,7 +62,9 @@ struct WrittenPage {
 };
 
 // The conversion of one page on disk, in two steps, so that a front-end converting many pages can
-// finish several together: writePage reads the page, converts it and writes the new content;
+// finish several together: writePage reads the page, converts it as a page (PageConverter: its raw
+// text kept; an XML page by its name, .xhtml, .xht or .xml, or by its XML declaration) and writes
+// the new content;
 // finishPage puts that content in the page's place once it is on disk, and finishPages does so
 // for the pages of a batch, letting the disk flush them together. A page found in a walk through
 // folders is opened only if it is still the file `expected` that the walk found

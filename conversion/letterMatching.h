@@ -9,13 +9,17 @@
 #include <string_view>
 
 #include "conversion/byteScan.h"
+#include "conversion/iso8859_15Table.h"
 #include "conversion/letterTable.h"
 #include "conversion/utf8.h"
+#include "conversion/windows1252Table.h"
 #include "core/textEncoding.h"
 
-// How the table's letters and references are found in bytes, for both conversions. Everything
-// here is derived from `accents` and `entities` when the program is compiled, and every fact that
-// the searches rely on is checked there: a table for which one does not hold does not build.
+// How the table's letters and their named references are found in bytes, for both conversions:
+// the window's conversion, and the command's by default (the command's other sets of characters,
+// and numeric references, are characterMatching.h's). Everything here is derived from `accents`
+// and `entities` when the program is compiled, and every fact that the searches rely on is checked
+// there: a table for which one does not hold does not build.
 namespace quenvar::matching {
 
 inline constexpr int noRow = -1;
@@ -84,16 +88,20 @@ inline constexpr std::array<ReferenceWord, letterCount> referenceWords = [] {
     return words;
 }();
 
-// From U+00A0 to U+00FF, Windows-1252 is Unicode: a letter there is the byte of its code point,
-// and is no ASCII.
+// In both single-byte encodings, a letter is the byte of its code point, and is no ASCII: the
+// same letters are the same bytes in either.
 static_assert(std::ranges::all_of(accents,
-                                  [](char32_t letter) { return letter >= 0xA0 && letter <= 0xFF; }),
-              "every letter lies from U+00A0 to U+00FF");
+                                  [](char32_t letter) {
+                                      return letter >= 0x80 && letter <= 0xFF &&
+                                             windows1252Characters[letter - 0x80] == letter &&
+                                             iso8859_15Characters[letter - 0x80] == letter;
+                                  }),
+              "every letter is the byte of its code point in Windows-1252 and ISO-8859-15");
 
 // A letter's bytes in an encoding.
 constexpr Spelling spell(char32_t letter, TextEncoding encoding) {
     Spelling spelling;
-    if (encoding == TextEncoding::windows1252) {
+    if (encoding != TextEncoding::utf8) {
         spelling.bytes[spelling.size++] = static_cast<char>(letter);
         return spelling;
     }
@@ -109,13 +117,13 @@ constexpr std::array<Spelling, letterCount> lettersSpelledIn(TextEncoding encodi
     }
     return letters;
 }
-inline constexpr std::array<Spelling, letterCount> windows1252Letters =
+inline constexpr std::array<Spelling, letterCount> singleByteLetters =
     lettersSpelledIn(TextEncoding::windows1252);
 inline constexpr std::array<Spelling, letterCount> utf8Letters =
     lettersSpelledIn(TextEncoding::utf8);
 
 inline constexpr const std::array<Spelling, letterCount>& lettersIn(TextEncoding encoding) {
-    return encoding == TextEncoding::utf8 ? utf8Letters : windows1252Letters;
+    return encoding == TextEncoding::utf8 ? utf8Letters : singleByteLetters;
 }
 
 // A UTF-8 page's byte order mark is kept as it is: no letter is found in it.
@@ -130,7 +138,7 @@ static_assert(std::ranges::none_of(utf8Letters,
 static_assert(
     [] {
         for (std::size_t row = 0; row < letterCount; ++row) {
-            if (windows1252Letters[row].size >= references[row].size) return false;
+            if (singleByteLetters[row].size >= references[row].size) return false;
             if (utf8Letters[row].size >= references[row].size) return false;
         }
         return true;
@@ -140,7 +148,7 @@ static_assert(
 // The longest letter or reference: a text's end holds back fewer bytes than this, of one that the
 // bytes after it may complete.
 inline constexpr std::size_t longestMatch =
-    std::max({longestReference, longestOf(utf8Letters), longestOf(windows1252Letters)});
+    std::max({longestReference, longestOf(utf8Letters), longestOf(singleByteLetters)});
 
 // How many bytes out one byte in can become at most, when letters become references.
 constexpr std::size_t growthOf(const std::array<Spelling, letterCount>& letters) {
@@ -152,9 +160,9 @@ constexpr std::size_t growthOf(const std::array<Spelling, letterCount>& letters)
     return growth;
 }
 inline constexpr std::size_t utf8Growth = growthOf(utf8Letters);
-inline constexpr std::size_t windows1252Growth = growthOf(windows1252Letters);
+inline constexpr std::size_t singleByteGrowth = growthOf(singleByteLetters);
 inline std::size_t growthToReferences(TextEncoding encoding) {
-    return encoding == TextEncoding::utf8 ? utf8Growth : windows1252Growth;
+    return encoding == TextEncoding::utf8 ? utf8Growth : singleByteGrowth;
 }
 
 // In UTF-8, letters are searched for by the one byte they all begin with, and told apart by the
@@ -169,16 +177,16 @@ static_assert(std::ranges::all_of(utf8Letters, isLeadAndOneMore),
               "every letter is two bytes in UTF-8, all begin with the same byte, and no letter "
               "holds it again");
 
-// In Windows-1252, letters are searched for by the top bits they all have set: as many as the
-// lowest letter begins with. No letter is ASCII, so there is one at least.
-inline constexpr int windows1252LetterTopBits = [] {
+// In a single-byte encoding, letters are searched for by the top bits they all have set: as many
+// as the lowest letter begins with. No letter is ASCII, so there is one at least.
+inline constexpr int singleByteLetterTopBits = [] {
     char32_t lowest = 0xFF;
     for (const char32_t letter : accents) lowest = std::min(lowest, letter);
     return std::countl_one(static_cast<unsigned char>(lowest));
 }();
 
-// The row of the letter that each byte value ends, or noRow: in Windows-1252 the letter's only
-// byte, in UTF-8 the one after the lead.
+// The row of the letter that each byte value ends, or noRow: in a single-byte encoding the
+// letter's only byte, in UTF-8 the one after the lead.
 constexpr std::array<int, 256> rowsByLastByte(const std::array<Spelling, letterCount>& letters) {
     std::array<int, 256> rows{};
     rows.fill(noRow);
@@ -188,7 +196,7 @@ constexpr std::array<int, 256> rowsByLastByte(const std::array<Spelling, letterC
     }
     return rows;
 }
-inline constexpr std::array<int, 256> rowOfWindows1252Byte = rowsByLastByte(windows1252Letters);
+inline constexpr std::array<int, 256> rowOfSingleByte = rowsByLastByte(singleByteLetters);
 inline constexpr std::array<int, 256> rowOfUtf8SecondByte = rowsByLastByte(utf8Letters);
 
 inline const Spelling& referenceOf(int row) { return references[static_cast<std::size_t>(row)]; }
@@ -200,15 +208,14 @@ struct Letter {
 
 // The next byte that may begin a letter.
 inline const char* findLetterCandidate(const char* from, const char* end, TextEncoding encoding) {
-    return encoding == TextEncoding::utf8
-               ? findByte(from, end, utf8LetterLead)
-               : findByteWithTopBits<windows1252LetterTopBits>(from, end);
+    return encoding == TextEncoding::utf8 ? findByte(from, end, utf8LetterLead)
+                                          : findByteWithTopBits<singleByteLetterTopBits>(from, end);
 }
 
 // The letter at a candidate byte; its row is noRow when the bytes there are no table letter.
 inline Letter letterAt(const char* at, const char* end, TextEncoding encoding) {
-    if (encoding == TextEncoding::windows1252) {
-        return {rowOfWindows1252Byte[static_cast<unsigned char>(at[0])], 1};
+    if (encoding != TextEncoding::utf8) {
+        return {rowOfSingleByte[static_cast<unsigned char>(at[0])], 1};
     }
     if (end - at < 2) return {noRow, 1};
     return {rowOfUtf8SecondByte[static_cast<unsigned char>(at[1])], 2};
@@ -230,7 +237,7 @@ void forEachLetter(const char* from, const char* end, TextEncoding encoding, Vis
             [](std::uint64_t word) { return byteScanDetail::markEqualBytes(word, utf8LetterLead); },
             findCandidate, atCandidate);
     } else {
-        forEachMarked(from, end, byteScanDetail::markBytesWithTopBits<windows1252LetterTopBits>,
+        forEachMarked(from, end, byteScanDetail::markBytesWithTopBits<singleByteLetterTopBits>,
                       findCandidate, atCandidate);
     }
 }

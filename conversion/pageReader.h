@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +19,24 @@ class PageReader {
 
     // The next piece of the page; empty at its end.
     Result<std::string_view> next();
-    // Reads the first piece, or all of a page that is shorter; whether the page ended there.
+    // Reads the first piece, or all of a page that is shorter, before anything else is read;
+    // whether the page ended there. The next call of next() gives that piece.
     Result<bool> readHead();
     // Follows the page, which reads from its first byte again.
-    void restart() { offset_ = 0; }
+    void restart() {
+        offset_ = 0;
+        head_.reset();
+    }
 
   private:
+    // Shows the detector the bytes of `piece` it has not seen, and moves past the piece.
+    void see(std::string_view piece);
+
     PageFile& page_;
     EncodingDetector& detector_;
     std::vector<char> buffer_;
-    std::uint64_t offset_ = 0;  // of the next byte to read
+    std::uint64_t offset_ = 0;              // of the next byte to read
+    std::optional<std::string_view> head_;  // read by readHead(), and not yet given
 };
 
 }  // namespace quenvar

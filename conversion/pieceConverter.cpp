@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "conversion/characterMatching.h"
 #include "conversion/letterMatching.h"
 
 namespace quenvar {
@@ -13,15 +14,10 @@ namespace {
 
 // Room the output keeps beyond what it holds, for the fixed-size copies below.
 constexpr std::size_t slack = 16;
-static_assert(sizeof(Spelling::bytes) <= slack,
-              "a letter or a reference is written as a whole word");
+static_assert(sizeof(Spelling::bytes) <= slack && sizeof(characters::Replacement::bytes) <= slack,
+              "a character or a reference is written as a whole word or two");
 
-// How many bytes out one byte in can become at most.
-std::size_t growth(Mode mode, TextEncoding encoding) {
-    return mode == toReferences ? growthToReferences(encoding) : 1;
-}
-
-// Copies the bytes between two letters or references. Most runs are short: where the input
+// Copies the bytes between two characters or references. Most runs are short: where the input
 // allows, they are copied as 16 bytes at once, which needs no call.
 char* copyRun(const char* from, const char* end, char* to, const char* inputEnd) {
     const auto size = static_cast<std::size_t>(end - from);
@@ -33,30 +29,46 @@ char* copyRun(const char* from, const char* end, char* to, const char* inputEnd)
     return to + size;
 }
 
+// Writes a replacement at `to`, which has room for 16 bytes, as one copy: what lies beyond the
+// replacement is overwritten next. Returns where the replacement ends.
+char* put(char* to, const characters::Replacement& replacement) {
+    std::memcpy(to, replacement.bytes.data(), sizeof replacement.bytes);
+    return to + replacement.size;
+}
+
 }  // namespace
 
 std::string_view PieceConverter::convert(std::string_view piece, std::string& scratch) {
     // Room for the piece and what is held back, each byte grown as much as any can be, and some
     // more for the fixed-size copies. The scratch only grows, so that its memory is touched once.
-    const std::size_t room = (heldBack_.size() + piece.size()) * growth(mode_, encoding_) + slack;
+    std::size_t growth = 1;
+    if (mode_ == toReferences) {
+        growth = lettersByName() ? growthToReferences(encoding_)
+                                 : characters::growthOf(characters_, encoding_);
+    }
+    const std::size_t room = (heldBack_.size() + piece.size()) * growth + slack;
     if (scratch.size() < room) scratch.resize(room);
     char* const out = scratch.data();
     char* to = out;
     const auto written = [&] { return std::string_view(out, static_cast<std::size_t>(to - out)); };
     if (!heldBack_.empty()) {
         const std::string decided = decideHeldBack(piece);
-        to = writeConverted(decided.data(), decided.data() + decided.size(), to);
+        const char* const begin = decided.data();
+        to = writeConverted(begin, begin + decided.size(), to, textStartAt(begin));
+        anyDecided_ = anyDecided_ || !decided.empty();
         if (!heldBack_.empty()) return written();
     }
     const std::size_t held = heldBackFrom(piece);
     heldBack_.assign(piece.substr(held));
     const char* const begin = piece.data();
     const char* const end = begin + held;
+    const char* const textStart = textStartAt(begin);
+    anyDecided_ = anyDecided_ || held != 0;
     // A piece that nothing in changes is handed on as it is, without a copy.
-    const char* const first = firstChange(begin, end);
+    const char* const first = firstChange(begin, end, textStart);
     if (to == out && first == end) return piece.substr(0, held);
     to = copyRun(begin, first, to, end);
-    to = writeConverted(first, end, to);
+    to = writeConverted(first, end, to, textStart);
     return written();
 }
 
@@ -64,22 +76,28 @@ bool PieceConverter::changes(std::string_view piece) {
     bool changed = false;
     if (!heldBack_.empty()) {
         const std::string decided = decideHeldBack(piece);
-        const char* const end = decided.data() + decided.size();
-        changed = firstChange(decided.data(), end) != end;
+        const char* const begin = decided.data();
+        const char* const end = begin + decided.size();
+        changed = firstChange(begin, end, textStartAt(begin)) != end;
+        anyDecided_ = anyDecided_ || !decided.empty();
         if (!heldBack_.empty()) return changed;
     }
     const std::size_t held = heldBackFrom(piece);
     heldBack_.assign(piece.substr(held));
-    return changed || firstChange(piece.data(), piece.data() + held) != piece.data() + held;
+    const char* const begin = piece.data();
+    const char* const end = begin + held;
+    const char* const textStart = textStartAt(begin);
+    anyDecided_ = anyDecided_ || held != 0;
+    return changed || firstChange(begin, end, textStart) != end;
 }
 
 std::string PieceConverter::decideHeldBack(std::string_view& piece) {
-    // No letter or reference is longer than what is held back completed by the head of this
+    // No character or reference is longer than what is held back completed by the head of this
     // piece, so whatever starts in the held-back bytes is decided here.
     const std::size_t carried = heldBack_.size();
     std::string joined = std::move(heldBack_);
     heldBack_.clear();
-    joined += piece.substr(0, longestMatch - 1);
+    joined += piece.substr(0, longestChange() - 1);
     const std::size_t held = heldBackFrom(joined);
     if (held < carried) {
         // Still incomplete: the whole piece was too short to decide it.
@@ -92,9 +110,20 @@ std::string PieceConverter::decideHeldBack(std::string_view& piece) {
     return joined;
 }
 
+characters::Rules PieceConverter::rules() const {
+    return characters::rulesFor(mode_ == toReferences, encoding_, characters_);
+}
+
+std::size_t PieceConverter::longestChange() const {
+    return lettersByName() ? longestMatch : characters::longestChange(rules());
+}
+
 // Where the last bytes of `text` begin a letter or a reference that the next bytes could
 // complete; the size of `text` when they cannot.
 std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
+    if (!lettersByName()) {
+        return characters::heldBackFrom(rules(), text);
+    }
     if (mode_ == toReferences) {
         // Only a UTF-8 letter has more than one byte, and only its lead can be cut off.
         const bool cutLetter = encoding_ == TextEncoding::utf8 && !text.empty() &&
@@ -113,7 +142,11 @@ std::size_t PieceConverter::heldBackFrom(std::string_view text) const {
 }
 
 // The first letter or reference to convert in [from, end), or `end`.
-const char* PieceConverter::firstChange(const char* from, const char* end) const {
+const char* PieceConverter::firstChange(const char* from, const char* end,
+                                        const char* textStart) const {
+    if (!lettersByName()) {
+        return characters::firstChange(rules(), from, end, textStart);
+    }
     if (mode_ == toReferences) {
         for (const char* at = from; (at = findLetterCandidate(at, end, encoding_)) != end; ++at) {
             if (letterAt(at, end, encoding_).row != noRow) return at;
@@ -126,9 +159,18 @@ const char* PieceConverter::firstChange(const char* from, const char* end) const
     return end;
 }
 
-char* PieceConverter::writeConverted(const char* from, const char* end, char* to) const {
+char* PieceConverter::writeConverted(const char* from, const char* end, char* to,
+                                     const char* textStart) const {
     const char* copied = from;
-    if (mode_ == toReferences) {
+    if (!lettersByName()) {
+        characters::forEachChange(
+            rules(), from, end, textStart,
+            [&](const char* at, std::size_t length, const characters::Replacement& replacement) {
+                to = copyRun(copied, at, to, end);
+                to = put(to, replacement);
+                copied = at + length;
+            });
+    } else if (mode_ == toReferences) {
         forEachLetter(from, end, encoding_, [&](const char* at, Letter letter) {
             to = copyRun(copied, at, to, end);
             to = put(to, referenceOf(letter.row));
@@ -146,9 +188,10 @@ char* PieceConverter::writeConverted(const char* from, const char* end, char* to
 
 // Whether the text changes is seen first, so that one without letters or references is handed
 // back untouched; any other is converted in pieces, so that the scratch stays small.
-std::string convertText(std::string text, Mode mode, TextEncoding encoding) {
-    if (!PieceConverter(mode, encoding).changes(text)) return text;
-    PieceConverter converter(mode, encoding);
+std::string convertText(std::string text, Mode mode, TextEncoding encoding,
+                        CharacterChoice characters) {
+    if (!PieceConverter(mode, encoding, characters).changes(text)) return text;
+    PieceConverter converter(mode, encoding, characters);
     std::string converted, scratch;
     converted.reserve(text.size());
     for (std::string_view rest = text; !rest.empty();) {

@@ -27,6 +27,13 @@ std::string reasonText(const Failure& failure) {
             return "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first "
                    "bad byte is at offset " +
                    std::to_string(failure.offset) + ".";
+        case FailureReason::binaryData:
+            return "The file holds binary data, not text.";
+        case FailureReason::foreignCharset:
+            return "The page is written in " + failure.detail + ", which Quenvar does not convert.";
+        case FailureReason::xmlWithoutNames:
+            return "The page is XML without a DOCTYPE that defines named references; they would "
+                   "make it unreadable.";
         case FailureReason::cannotRewrite:
             return "The folder does not allow new files and the file cannot be rewritten where it "
                    "stands.";

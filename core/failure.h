@@ -20,6 +20,9 @@ enum class FailureReason {
     outOfMemory,         // the memory available is not enough
     wideEncoding,        // a UTF-16 or UTF-32 page
     invalidUtf8,         // a UTF-8 byte order mark before bytes that are not UTF-8
+    binaryData,          // a NUL byte near its start: a binary file, not a page
+    foreignCharset,      // the page declares a charset whose bytes are not converted here
+    xmlWithoutNames,     // an XML page whose DOCTYPE defines no named references, given some
     cannotRewrite,       // the folder refuses new files and the file cannot be rewritten in place
     badPath,             // the path is too long or loops through symbolic links
     inputOutput,         // the device reported an input/output error
@@ -44,8 +47,8 @@ struct Failure {
     // For invalidUtf8: the offset of the first byte that is not part of a UTF-8 character.
     std::uint64_t offset = 0;
     // For notRestored and leftForAnother: where the page's old content is kept; for
-    // othersVersionAside: where the other program's version is; for otherSystemError: what the
-    // system said.
+    // othersVersionAside: where the other program's version is; for foreignCharset: the charset
+    // as the page names it; for otherSystemError: what the system said.
     std::string detail;
 };
 

@@ -66,6 +66,38 @@ inline std::vector<FailingPage> pagesEveryPlatformRefuses() {
         {"UTF-8 mark, other bytes only far into a long page",
          [](auto& f) { return f.write("late.htm", longHead + "\xE9"); }, Phase::reading,
          Failure(FailureReason::invalidUtf8, 2097152)},
+        // Pages that a browser reads otherwise than as the text they would be converted to.
+        {"binary file",
+         [](auto& f) {
+             return f.write("img.html",
+                            "\x7F"
+                            "ELF\x02\x01\0\0\xE9"s);
+         },
+         Phase::reading, Failure(FailureReason::binaryData)},
+        {"a stray NUL byte, which made no binary file before",
+         [](auto& f) { return f.write("page.htm", "<p>caf\xE9\0cr\xE8me</p>"s); }, Phase::reading,
+         Failure(FailureReason::binaryData)},
+        {"a page in a charset not converted",
+         [](auto& f) {
+             return f.write("ru.html",
+                            "<meta charset=\"windows-1251\">\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0");
+         },
+         Phase::reading, Failure(FailureReason::foreignCharset, 0, "windows-1251")},
+        {"an XML page without a DOCTYPE that gives the names",
+         [](auto& f) { return f.write("page.xhtml", "<html><p>\xC3\xA9t\xC3\xA9</p></html>"); },
+         Phase::reading, Failure(FailureReason::xmlWithoutNames)},
+        {"an XML page by its declaration, with a DOCTYPE that gives none",
+         [](auto& f) {
+             return f.write("page.htm",
+                            "<?xml version=\"1.0\"?><!DOCTYPE html><html>\xC3\xA9</html>");
+         },
+         Phase::reading, Failure(FailureReason::xmlWithoutNames)},
+        {"a long XML page whose only letter lies far in",
+         [](auto& f) {
+             return f.write("long.xml",
+                            "<a>" + std::string((std::size_t{2} << 20), 'x') + "\xE9</a>");
+         },
+         Phase::reading, Failure(FailureReason::xmlWithoutNames)},
         {"read-only file",
          [](auto& f) {
              const std::string path = f.write("locked.htm", "\xE9t\xE9");

@@ -32,6 +32,23 @@ std::string exclusionOf(const quenvar::Option& option) {
     return arm + " ;;\n";
 }
 
+// The completion's case arm for an option that takes one of a few words: those words.
+template <typename T>
+std::string wordsOf(const quenvar::Option& option, const quenvar::OneOfWords<T>& oneOf) {
+    std::string words;
+    for (const quenvar::Word<T>& word : oneOf.words) {
+        words += (words.empty() ? "" : " ") + std::string(word.word);
+    }
+    return "        " + std::string(option.name) +
+           ")\n"
+           "            mapfile -t COMPREPLY < <(compgen -W \"" +
+           words +
+           "\" -- \"$cur\")\n"
+           "            return\n"
+           "            ;;\n";
+}
+std::string wordsOf(const quenvar::Option&, const auto&) { return ""; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,17 +62,24 @@ int main(int argc, char** argv) {
     std::string text = read.str();
 
     std::string names;
+    std::string withWords;
     std::string withValues;
     std::string exclusions;
     for (const quenvar::Option& option : quenvar::options) {
         names += (names.empty() ? "" : " ") + std::string(option.name);
-        if (!option.value.empty()) {
+        const std::string words =
+            std::visit([&](const auto& effect) { return wordsOf(option, effect); }, option.effect);
+        withWords += words;
+        if (!option.value.empty() && words.empty()) {
             withValues += (withValues.empty() ? "" : "|") + std::string(option.name);
         }
         exclusions += exclusionOf(option);
     }
-    exclusions.pop_back();  // the template's own line ends the last arm
+    // The template's own line ends the last arm.
+    exclusions.pop_back();
+    withWords.pop_back();
     if (!in || !fillIn(text, "@OPTIONS@", names) ||
+        !fillIn(text, "@OPTIONS_WITH_WORDS@", withWords) ||
         !fillIn(text, "@OPTIONS_WITH_VALUES@", withValues) ||
         !fillIn(text, "@EXCLUSIONS@", exclusions)) {
         std::fprintf(stderr, "writeCompletion: %s is not the completion's template\n", argv[1]);

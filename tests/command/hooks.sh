@@ -23,6 +23,8 @@ ln -s "$command" "$work/bin/quenvar-convert"
 
 letters='caf\xc3\xa8 \xc3\xa0 la cr\xc3\xa8me\n'
 references='caf&egrave; &agrave; la cr&egrave;me\n'
+# An XHTML page may hold the named references only with a DOCTYPE that gives them.
+doctype='<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" "xhtml1-strict.dtd">\n'
 
 # repository NAME [HOOK]: a new repository with one commit, HOOK as its pre-commit hook.
 repository() {
@@ -79,7 +81,7 @@ stage -d.html "$references"
 run_hook "plain hook, a staged -d.html converted" git commit -q -m dash
 check "plain hook: a clean -d.html passes" bash -c "[ $status -eq 0 ] && [ $(commits) -eq 3 ]"
 stage B.HTML "$letters"
-stage c.xhtml "$letters"
+stage c.xhtml "$doctype$letters"
 stage d.shtml "$references"
 run_hook "plain hook, B.HTML and c.xhtml with letters" git commit -q -m capitals
 check "plain hook: names in capitals, and .xhtml, are pages" \
@@ -104,7 +106,7 @@ run_hook "quenvar-check, the page converted and staged" \
 check "quenvar-check: a clean page passes" status_is 0
 stage -d.html "$letters"
 stage B.HTML "$letters"
-stage c.xhtml "$letters"
+stage c.xhtml "$doctype$letters"
 stage notes.txt "$letters"
 run_hook "quenvar-check, -d.html, B.HTML, c.xhtml with letters" \
     pre-commit try-repo "$work/hooks" quenvar-check
@@ -114,9 +116,10 @@ check "quenvar-check: -d.html, B.HTML, c.xhtml fail, and are named" bash -c "[ $
 run_hook "quenvar-convert, the same pages" pre-commit try-repo "$work/hooks" quenvar-convert
 check "quenvar-convert: the commit stops, the pages converted" bash -c "[ $status -eq 1 ] &&
     grep -q 'files were modified by this hook' '$work/out'"
-for page in -d.html B.HTML c.xhtml; do
+for page in -d.html B.HTML; do
     check "quenvar-convert: $page is converted" bytes_are "./$page" "$references"
 done
+check "quenvar-convert: c.xhtml is converted" bytes_are ./c.xhtml "$doctype$references"
 check "quenvar-convert: a file that is no page is left alone" bytes_are notes.txt "$letters"
 git add -- -d.html B.HTML c.xhtml
 run_hook "quenvar-check, once they are staged" pre-commit try-repo "$work/hooks" quenvar-check

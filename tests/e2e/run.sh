@@ -81,6 +81,37 @@ check "a UTF-8 page is converted letter by letter" \
     bytes_are "$utf8" 'l\xe2\x80\x99&eacute;t&eacute; \xe2\x80\x93 5 \xe2\x82\xac\r\n'
 close_and_wait "$main" "$pid"
 
+# Pages as browsers read them: a script keeps its letters; an XML page without a DOCTYPE that
+# gives the names, a binary file and a page in windows-1251 are refused, and stay as they were.
+scripted="$work/script.htm"
+printf '<p>caf\xe9</p><script>alert("Op\xe9ration")</script>' >"$scripted"
+start "$scripted"
+main=$(window_titled "script.htm" "$pid")
+press "$main" alt+u
+done_box=$(window_titled "Quenvar" "$pid")
+check "a page with a script is converted" [ -n "$done_box" ]
+press "$done_box" Return
+check "... but for its script, which keeps its letters" \
+    bytes_are "$scripted" '<p>caf&eacute;</p><script>alert("Op\xe9ration")</script>\r\n'
+close_and_wait "$main" "$pid"
+
+refused() {  # refused NAME BYTES: Alt+U on the page NAME, which holds BYTES, shows the error
+    local page=$work/$1
+    printf '%b' "$2" >"$page"
+    start "$page"
+    main=$(window_titled "$1" "$pid")
+    press "$main" alt+u
+    error_box=$(window_titled "IO Error" "$pid")
+    check "$1 is refused with the error message" [ -n "$error_box" ]
+    press "$error_box" Escape
+    is_gone "$error_box"
+    check "$1 is left as it was" bytes_are "$page" "$2"
+    close_and_wait "$main" "$pid"
+}
+refused page.xhtml '<html><p>\xc3\xa9t\xc3\xa9</p></html>'
+refused img.html '\x7fELF\x02\x01\x01\x00\x00\xe9\xe8'
+refused russe.htm '<meta charset="windows-1251">\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0'
+
 # Started with its standard input, output and error closed, the program opens them on /dev/null
 # before anything else: no file it opens, a page among them, can take those numbers, into which
 # it and Qt write their messages.

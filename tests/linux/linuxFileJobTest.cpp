@@ -62,10 +62,29 @@ TEST_F(LinuxFileJob, WritesTheConvertedTextInItsOwnEncodingPlusOneLineEnd) {
     const Rewrite rewrites[] = {
         {"empty file", "", toReferences, "\r\n"},
         {"nothing to convert", "<p>plain</p>\n", toLetters, "<p>plain</p>\n\r\n"},
-        {"control and C1 bytes kept", "\0\x01\x80\x8D\x9F\r\n\r\xE9\xFF"s, toReferences,
-         "\0\x01\x80\x8D\x9F\r\n\r&eacute;\xFF\r\n"s},
-        {"a stray NUL byte kept", "<p>caf\xE9\0cr\xE8me</p>"s, toReferences,
-         "<p>caf&eacute;\0cr&egrave;me</p>\r\n"s},
+        // A NUL byte makes a binary file (pagesEveryPlatformRefuses); other control bytes are text.
+        {"control and C1 bytes kept", "\x01\x1B\x7F\x80\x8D\x9F\r\n\r\xE9\xFF", toReferences,
+         "\x01\x1B\x7F\x80\x8D\x9F\r\n\r&eacute;\xFF\r\n"},
+        {"a NUL byte far into a page kept", std::string(8000, 'x') + "caf\xE9\0"s, toReferences,
+         std::string(8000, 'x') + "caf&eacute;\0\r\n"s},
+        {"a script kept", "<p>caf\xE9</p><script>alert(\"Op\xE9ration\")</script>", toReferences,
+         "<p>caf&eacute;</p><script>alert(\"Op\xE9ration\")</script>\r\n"},
+        {"an XML page with a DOCTYPE that gives the names",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+         "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html><p>\xC3\xA9t\xC3\xA9</p></html>",
+         toReferences,
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+         "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html><p>&eacute;t&eacute;</p></"
+         "html>\r\n"},
+        {"an XML page without one, and nothing to convert", "<?xml version=\"1.0\"?><p>plain</p>",
+         toReferences, "<?xml version=\"1.0\"?><p>plain</p>\r\n"},
+        {"an XML page without one, back to letters, in UTF-8 whatever the platform",
+         "<?xml version=\"1.0\"?><p>&eacute;t&eacute;</p>", toLetters,
+         "<?xml version=\"1.0\"?><p>\xC3\xA9t\xC3\xA9</p>\r\n"},
+        {"ISO-8859-15 letters", "<meta charset=iso-8859-15>\xE9t\xE9 \xA4 \xBD", toReferences,
+         "<meta charset=iso-8859-15>&eacute;t&eacute; \xA4 \xBD\r\n"},
+        {"ISO-8859-15 letters back", "<meta charset=iso-8859-15>&eacute;t&eacute;", toLetters,
+         "<meta charset=iso-8859-15>\xE9t\xE9\r\n"},
         {"declared Windows-1252 letters back", "<meta charset=windows-1252>&agrave; l&agrave;",
          toLetters, "<meta charset=windows-1252>\xE0 l\xE0\r\n"},
         {"undeclared ASCII in the platform's UTF-8", "&agrave; l&agrave;", toLetters,
@@ -227,8 +246,9 @@ TEST_F(LinuxFileJob, FullDiskFailsWhileWritingAndKeepsThePage) {
         // as it was, and the message must not say otherwise.
         {"a sparse page with a second name, rewritten where it stands", "size=1m",
          [](TemporaryFolder& f) {
-             const std::string path = f.file("page.htm");
-             std::filesystem::resize_file(f.write("page.htm", ""), 600 * 1024);
+             // Its holes begin past the bytes that would make it binary.
+             const std::string path = f.write("page.htm", std::string(8192, 'x'));
+             std::filesystem::resize_file(path, 600 * 1024);
              std::ofstream(path, std::ios::binary | std::ios::app) << "caf\xE9\n";
              std::filesystem::create_hard_link(path, f.file("other.htm"));
              return path;

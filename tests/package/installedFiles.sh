@@ -69,7 +69,8 @@ for name in quenvar quenvar-convert; do
         quiet sh -c 'zcat "$1" | groff -ww -man -z' sh "$page"
 done
 
-# bash completes the command's options, and its value of --jobs, from the installed file.
+# bash completes the command's options, its value of --jobs and the sets of --characters, from
+# the installed file.
 completions() {  # completions WORD...: what bash offers for the last word
     bash -c 'source /usr/share/bash-completion/bash_completion && source "$0" &&
         COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" && COMP_POINT=${#COMP_LINE} &&
@@ -85,14 +86,18 @@ while IFS='|' read -r offered typed; do
 done <<'EOF'
 --to-references|quenvar-convert --to-r
 1|quenvar-convert --jobs 1
+fourteen french|quenvar-convert --to-letters --characters f
+all|quenvar-convert --characters a
+--numeric|quenvar-convert --characters all --nu
+--check|quenvar-convert --characters french --numeric --c
 |quenvar-convert --to-references --to-l
 |quenvar-convert --to-letters --to
 |quenvar-convert --verbose --qu
-|quenvar-convert --quiet --check --jobs 2 --verbose --c
+--characters|quenvar-convert --quiet --check --jobs 2 --verbose --c
 --include|quenvar-convert --include *.php --inc
 --exclude|quenvar-convert --exclude vendor/ --exc
 |quenvar-convert --no-ignore --no
---check --jobs --include --exclude --no-ignore --stdin-name --verbose --quiet --help --version|quenvar-convert --to-letters --
+--characters --numeric --check --jobs --include --exclude --no-ignore --stdin-name --verbose --quiet --help --version|quenvar-convert --to-letters --
 |quenvar-convert --to-letters -- --to
 EOF
 

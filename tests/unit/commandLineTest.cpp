@@ -21,6 +21,8 @@ struct CommandLine {
     std::vector<std::string> excludes = {};
     IgnoreFiles ignoreFiles = IgnoreFiles::followed;
     std::string stdinName = {};
+    CharacterSet characters = CharacterSet::fourteen;
+    bool numeric = false;
 };
 
 TEST(CommandLine, FollowsTheRulesOfItsArguments) {
@@ -62,6 +64,45 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
          {},
          V::normal,
          {"-odd.htm"}},
+        // A set of characters by its word; numbers by a flag.
+        {{"--to-references", "--characters", "french", "x"},
+         ok,
+         toReferences,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         {},
+         IgnoreFiles::followed,
+         "",
+         CharacterSet::french},
+        {{"--to-letters", "--characters=all", "--numeric", "x"},
+         ok,
+         toLetters,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         {},
+         IgnoreFiles::followed,
+         "",
+         CharacterSet::all,
+         true},
+        {{"--to-letters", "--numeric", "--characters", "fourteen", "x"},
+         ok,
+         toLetters,
+         convert,
+         4,
+         {},
+         V::normal,
+         {"x"},
+         {},
+         IgnoreFiles::followed,
+         "",
+         CharacterSet::fourteen,
+         true},
         // A value is the word after its option, whatever it looks like.
         {{"--to-references", "--include", "-x.htm", "a"},
          ok,
@@ -127,6 +168,10 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         {{"site"}, wrong},                                     // no direction
         {{"--to-references", "--to-letters", "site"}, wrong},  // both directions
         {{"--to-references"}, wrong},                          // no path
+        {{"--to-references", "--characters", "French", "x"}, wrong},
+        {{"--to-references", "--characters", "1", "x"}, wrong},
+        {{"--to-references", "--characters", "x"}, wrong},  // the path is taken as the set
+        {{"--to-references", "--characters", "all", "--characters", "french", "x"}, wrong},
         {{"--to-references", "--jobs", "0", "x"}, wrong},
         {{"--to-references", "--jobs", "two", "x"}, wrong},
         {{"--to-references", "--jobs", "x"}, wrong},
@@ -168,6 +213,8 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         EXPECT_EQ(arguments.excludes, line.excludes);
         EXPECT_EQ(arguments.ignoreFiles, line.ignoreFiles);
         EXPECT_EQ(arguments.stdinName, line.stdinName);
+        EXPECT_EQ(arguments.characters, line.characters);
+        EXPECT_EQ(arguments.numeric, line.numeric);
     }
 }
 
@@ -200,6 +247,12 @@ TEST(CommandLine, TellsEachMistakeInItsOwnWords) {
          "--to-references and --to-letters exclude each other: give one"},
         {{"--to-references", "--quiet", "--verbose", "x"},
          "--verbose and --quiet exclude each other: give one"},
+        {{"--to-letters", "--characters", "French", "x"},
+         "--characters takes fourteen, french or all, not \"French\""},
+        {{"--to-letters", "--characters"},
+         "--characters takes fourteen, french or all; none is given"},
+        {{"--to-letters", "--characters", "all", "--characters=all", "x"},
+         "--characters may be given only once"},
         {{"--to-references", "--jobs", "abc", "x"},
          "--jobs takes a whole number from 1 to 1024, not \"abc\""},
         {{"--to-references", "--jobs=0", "x"},
@@ -248,9 +301,10 @@ TEST(CommandLine, ShowsItsVersionAndItsHelp) {
     EXPECT_EQ(parseCommandLine({"quenvar-convert", "--version"}, 1, "1.2.3").output,
               "quenvar-convert 1.2.3\n");
     const std::string help = parseCommandLine({"quenvar-convert", "--help"}, 1, "1.2.3").output;
-    for (const char* option : {"--to-references", "--to-letters", "--check", "--jobs N",
-                               "--include GLOB", "--exclude GLOB", "--no-ignore",
-                               "--stdin-name NAME", "--verbose", "--quiet", "Exit status"}) {
+    for (const char* option :
+         {"--to-references", "--to-letters", "--characters SET", "fourteen", "french", "all",
+          "--numeric", "--check", "--jobs N", "--include GLOB", "--exclude GLOB", "--no-ignore",
+          "--stdin-name NAME", "--verbose", "--quiet", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

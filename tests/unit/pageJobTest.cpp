@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,138 @@ TEST(PageJob, RewritesOnlyThePagesThatChangeAndAppendsNothing) {
             }
         }
         EXPECT_EQ(folder.names(), Names{"page.htm"});
+    }
+}
+
+// A page that a browser would read otherwise than as the converted text says is refused before
+// anything is written, in a check as in a conversion; its raw text is kept, however it is read.
+TEST(PageJob, ReadsPagesAsBrowsersDo) {
+    using std::string_literals::operator""s;
+    const std::string strict =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">";
+    // Puts the end tag of a script across the end of the first piece read.
+    const std::string script = "<script>" + std::string(pagePieceSize - 14, 'x') + "\xC3\xA9";
+    const struct {
+        const char* name;
+        const char* file;
+        std::string before;
+        Mode mode;
+        std::optional<FailureReason> refused;
+        std::string after;  // when it changes
+    } pages[] = {
+        {"a script whose end tag is cut by the end of a piece",
+         "page.htm",
+         script + "</script>\xC3\xA9",
+         toReferences,
+         {},
+         script + "</script>&eacute;"},
+        {"an XML page by its name, without a DOCTYPE", "page.xhtml", "<p>\xC3\xA9</p>",
+         toReferences, FailureReason::xmlWithoutNames, ""},
+        {"the same in capitals", "PAGE.XHT", "<p>\xC3\xA9</p>", toReferences,
+         FailureReason::xmlWithoutNames, ""},
+        {"the same, with nothing to convert",
+         "page.xhtml",
+         "<p>plain &amp; simple</p>",
+         toReferences,
+         {},
+         ""},
+        {"the same, with letters only in CDATA",
+         "page.xml",
+         "<p><![CDATA[\xC3\xA9]]></p>",
+         toReferences,
+         {},
+         ""},
+        {"the same, back to letters",
+         "page.xhtml",
+         "<p>&eacute;</p>",
+         toLetters,
+         {},
+         "<p>\xC3\xA9</p>"},
+        {"an XML page with a DOCTYPE that gives the names",
+         "page.xhtml",
+         "<?xml version=\"1.0\"?>" + strict + "<p>\xC3\xA9</p>",
+         toReferences,
+         {},
+         "<?xml version=\"1.0\"?>" + strict + "<p>&eacute;</p>"},
+        {"its DOCTYPE after a letter in a comment longer than a piece",
+         "page.xhtml",
+         "<!-- \xC3\xA9 " + filler + "-->" + strict + "<p>\xC3\xA9</p>",
+         toReferences,
+         {},
+         "<!-- &eacute; " + filler + "-->" + strict + "<p>&eacute;</p>"},
+        {"a binary file", "img.html", "GIF89a\x01\0\xE9"s, toReferences, FailureReason::binaryData,
+         ""},
+        {"a page in KOI8-R", "ru.htm", "<meta charset=koi8-r>\xF0\xD2\xC9\xD7\xC5\xD4",
+         toReferences, FailureReason::foreignCharset, ""},
+    };
+    LinuxFileAccess files;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        TemporaryFolder folder;
+        const std::string path = folder.write(page.file, page.before);
+        for (const Rewriting rewriting : {Rewriting::checkOnly, Rewriting::onlyChanges}) {
+            const Untouched before = untouched(path);
+            const PageOutcome outcome = convertPage({page.mode, rewriting}, path, files);
+            ASSERT_EQ(outcome.failure.has_value(), page.refused.has_value());
+            const bool changes = !page.after.empty();
+            if (page.refused) {
+                EXPECT_EQ(outcome.failure->phase, Phase::reading);
+                EXPECT_EQ(outcome.failure->failure.reason, *page.refused);
+            } else {
+                EXPECT_EQ(outcome.changed, changes);
+            }
+            if (rewriting == Rewriting::checkOnly || !changes) {
+                EXPECT_TRUE(same(untouched(path), before));
+                EXPECT_TRUE(readBytes(path) == page.before);
+            } else {
+                EXPECT_TRUE(readBytes(path) == page.after);
+            }
+        }
+        EXPECT_EQ(folder.names(), Names{page.file});
+    }
+}
+
+// An XML page without a DOCTYPE that gives the names is refused with each set that would give it
+// a name, and converted where only numbers are written, which XML reads itself: with --numeric,
+// and with every character where the page's characters have no name.
+TEST(PageJob, AnXmlPageNeedsNoDoctypeWhereNoNameIsWritten) {
+    const std::string named = "<p>\xC3\xA9 \xE2\x80\x99</p>";  // é ’
+    const std::string unnamed = "<p>\xC5\x91</p>";             // ő, which HTML does not name
+    const struct {
+        CharacterChoice characters;
+        std::string before;
+        bool refused;
+        std::string after;
+    } cases[] = {
+        {{CharacterSet::fourteen, false}, named, true, ""},
+        {{CharacterSet::french, false}, named, true, ""},
+        {{CharacterSet::all, false}, named, true, ""},
+        {{CharacterSet::fourteen, true}, named, false, "<p>&#233; \xE2\x80\x99</p>"},
+        {{CharacterSet::french, true}, named, false, "<p>&#233; &#8217;</p>"},
+        {{CharacterSet::all, true}, named, false, "<p>&#233; &#8217;</p>"},
+        {{CharacterSet::all, false}, unnamed, false, "<p>&#337;</p>"},
+        {{CharacterSet::all, false}, unnamed + std::string(pagePieceSize, 'x') + named, true, ""},
+        {{CharacterSet::french, false}, unnamed, false, ""},
+    };
+    LinuxFileAccess files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.characters.set) * 2 + c.characters.numeric);
+        for (const Rewriting rewriting : {Rewriting::onlyChanges, Rewriting::alwaysWithLineEnd}) {
+            TemporaryFolder folder;
+            const std::string path = folder.write("page.xhtml", c.before);
+            const PageOutcome outcome =
+                convertPage({toReferences, rewriting, c.characters}, path, files);
+            const std::string lineEnd = rewriting == Rewriting::alwaysWithLineEnd ? "\r\n" : "";
+            if (c.refused) {
+                ASSERT_TRUE(outcome.failure);
+                EXPECT_EQ(outcome.failure->failure.reason, FailureReason::xmlWithoutNames);
+                EXPECT_TRUE(readBytes(path) == c.before);
+            } else {
+                EXPECT_FALSE(outcome.failure);
+                EXPECT_TRUE(readBytes(path) == (c.after.empty() ? c.before : c.after) + lineEnd);
+            }
+        }
     }
 }
 

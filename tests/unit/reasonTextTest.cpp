@@ -30,6 +30,12 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
         {{R::invalidUtf8, 2097152},
          "The page starts with a UTF-8 byte order mark but is not valid UTF-8: the first bad byte "
          "is at offset 2097152."},
+        {{R::binaryData}, "The file holds binary data, not text."},
+        {{R::foreignCharset, 0, "windows-1251"},
+         "The page is written in windows-1251, which Quenvar does not convert."},
+        {{R::xmlWithoutNames},
+         "The page is XML without a DOCTYPE that defines named references; they would make it "
+         "unreadable."},
         {{R::cannotRewrite},
          "The folder does not allow new files and the file cannot be rewritten where it stands."},
         {{R::badPath}, "The path is too long or loops through symbolic links."},

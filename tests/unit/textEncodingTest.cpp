@@ -10,11 +10,19 @@
 namespace quenvar {
 namespace {
 
-enum class Verdict { windows1252, utf8, refused };
+enum class Verdict { windows1252, utf8, iso885915, refused };
 
 Verdict verdictOf(const Result<TextEncoding>& encoding) {
     if (!encoding) return Verdict::refused;
-    return *encoding == TextEncoding::utf8 ? Verdict::utf8 : Verdict::windows1252;
+    switch (*encoding) {
+        case TextEncoding::windows1252:
+            return Verdict::windows1252;
+        case TextEncoding::utf8:
+            return Verdict::utf8;
+        case TextEncoding::iso885915:
+            return Verdict::iso885915;
+    }
+    return Verdict::refused;
 }
 
 // On a platform whose own text encoding is Windows-1252, so that only the page decides.
@@ -67,11 +75,14 @@ TEST(IdentifyEncoding, ChoosesPerFile) {
         {"UTF-16BE", "\0<\0p\0>\0c\0a\0f\0\xE9"s, Verdict::refused},
         {"UTF-32LE", "<\0\0\0p\0\0\0>\0\0\0\xE9\0\0\0"s, Verdict::refused},
         {"UTF-32BE", "\0\0\0<\0\0\0p\0\0\0>\0\0\0\xE9"s, Verdict::refused},
-        {"a stray NUL byte", "<p>caf\xE9\0cr\xE8me</p>"s, Verdict::windows1252},
+        // Any other NUL byte among the first 8,000 makes a binary file.
+        {"a stray NUL byte", "<p>caf\xE9\0cr\xE8me</p>"s, Verdict::refused},
         {"NUL bytes at every other offset of a short part only",
-         "a\0b\0"s + std::string(100, 'x') + "\xE9", Verdict::windows1252},
-        {"a run of NUL bytes", std::string(2000, '\0') + "caf\xE9", Verdict::windows1252},
-        {"one character of UTF-16", "a\0"s, Verdict::windows1252},
+         "a\0b\0"s + std::string(100, 'x') + "\xE9", Verdict::refused},
+        {"a run of NUL bytes", std::string(2000, '\0') + "caf\xE9", Verdict::refused},
+        {"one character of UTF-16", "a\0"s, Verdict::refused},
+        {"a NUL byte at offset 7,999", std::string(7999, 'x') + "\0caf\xE9"s, Verdict::refused},
+        {"a NUL byte at offset 8,000", std::string(8000, 'x') + "\0caf\xE9"s, Verdict::windows1252},
         {"meta charset", "<html><head><meta charset=\"utf-8\">", Verdict::utf8},
         {"meta charset, capitals, no quotes", "<META CHARSET=UTF-8>", Verdict::utf8},
         {"meta charset utf8", "<meta charset='utf8'>", Verdict::utf8},
@@ -87,6 +98,38 @@ TEST(IdentifyEncoding, ChoosesPerFile) {
         {"not a meta tag", "<metadata charset=\"utf-8\">", Verdict::windows1252},
         {"declared, but Windows-1252 bytes", "<meta charset=\"utf-8\">caf\xE9",
          Verdict::windows1252},
+        // The names browsers read as Windows-1252, UTF-8 and ISO-8859-15.
+        {"latin1", "<meta charset=latin1>caf\xE9", Verdict::windows1252},
+        {"US-ASCII", "<meta charset=\"US-ASCII\">caf\xE9", Verdict::windows1252},
+        {"x-user-defined", "<meta charset=x-user-defined>", Verdict::windows1252},
+        {"unicode-1-1-utf-8", "<meta charset=unicode-1-1-utf-8>", Verdict::utf8},
+        {"UTF-16 declared in an ASCII head", "<meta charset=\"utf-16\">", Verdict::utf8},
+        {"ISO-8859-15 letters", "<meta charset=\"ISO-8859-15\">caf\xE9 \xA4", Verdict::iso885915},
+        {"latin9, which browsers do not know", "<?xml version=\"1.0\" encoding=\"latin9\"?>", Verdict::refused},
+        {"l9, ASCII", "<meta charset=l9>", Verdict::iso885915},
+        {"ISO-8859-15 declared, UTF-8 bytes", "<meta charset=iso-8859-15>caf\xC3\xA9",
+         Verdict::utf8},
+        // Any other charset is refused, whatever the bytes.
+        {"windows-1251", "<meta charset=\"windows-1251\">\xCF\xF0\xE8\xE2\xE5\xF2",
+         Verdict::refused},
+        {"windows-1251, ASCII", "<meta charset=\"windows-1251\"><p>Hello</p>", Verdict::refused},
+        {"windows-1251, UTF-8 bytes", "<meta charset=windows-1251>\xD0\x9F\xD1\x80",
+         Verdict::refused},
+        {"KOI8-R in http-equiv",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=KOI8-R\">",
+         Verdict::refused},
+        {"Shift_JIS in an XML declaration", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
+         Verdict::refused},
+        {"a name no browser knows", "<meta charset=\"latin-1\">caf\xE9", Verdict::refused},
+        {"a byte order mark decides over a declaration",
+         "\xEF\xBB\xBF<meta charset=\"windows-1251\">caf\xC3\xA9", Verdict::utf8},
+        // An XML page that declares nothing is UTF-8, on every platform.
+        {"XML declaration without an encoding", "<?xml version=\"1.0\"?><html/>", Verdict::utf8},
+        {"XML declaration after a UTF-8 mark", "\xEF\xBB\xBF<?xml version='1.0'?>", Verdict::utf8},
+        {"XML declaration of Windows-1252", "<?xml version=\"1.0\" encoding=\"cp1252\"?>",
+         Verdict::windows1252},
+        {"not an XML declaration", "<?xml-stylesheet href=\"a.css\"?>", Verdict::windows1252},
+        {"an XML declaration not at the start", " <?xml version=\"1.0\"?>", Verdict::windows1252},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(verdictOf(c.bytes), c.expected) << c.name;
@@ -132,20 +175,33 @@ TEST(IdentifyEncoding, NamesWhyAPageIsRefused) {
         std::string bytes;
         FailureReason reason;
         std::uint64_t offset;
+        std::string detail;
     } cases[] = {
-        {"UTF-16", "\xFF\xFEh\0"s, FailureReason::wideEncoding, 0},
-        {"UTF-32", "\0\0\xFE\xFF\0\0\0h"s, FailureReason::wideEncoding, 0},
-        {"UTF-16 without a mark", "c\0a\0f\0\xE9\0"s, FailureReason::wideEncoding, 0},
+        {"UTF-16", "\xFF\xFEh\0"s, FailureReason::wideEncoding, 0, ""},
+        {"UTF-32", "\0\0\xFE\xFF\0\0\0h"s, FailureReason::wideEncoding, 0, ""},
+        {"UTF-16 without a mark", "c\0a\0f\0\xE9\0"s, FailureReason::wideEncoding, 0, ""},
         {"Windows-1252 after a UTF-8 mark",
          "\xEF\xBB\xBF"
          "caf\xE9 cr\xE8me",
-         FailureReason::invalidUtf8, 6},
+         FailureReason::invalidUtf8, 6, ""},
         {"a character cut off at the end",
          "\xEF\xBB\xBF"
          "caf\xC3\xA9\xE2\x80",
-         FailureReason::invalidUtf8, 8},
+         FailureReason::invalidUtf8, 8, ""},
         {"a bad byte far in", "\xEF\xBB\xBF" + std::string(100'000, 'a') + "\xC3\xA9\x80",
-         FailureReason::invalidUtf8, 100'005},
+         FailureReason::invalidUtf8, 100'005, ""},
+        {"an executable",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0\xE9"s,
+         FailureReason::binaryData, 0, ""},
+        {"a NUL byte after a UTF-8 mark", "\xEF\xBB\xBF<p>\0</p>"s, FailureReason::binaryData, 0,
+         ""},
+        {"a NUL byte in a page that declares a foreign charset", "<meta charset=koi8-r>\0"s,
+         FailureReason::binaryData, 0, ""},
+        {"a foreign charset, as the page names it", "<meta charset=\"Windows-1251\">\xE9",
+         FailureReason::foreignCharset, 0, "Windows-1251"},
+        {"a foreign charset's name with bytes a terminal would obey",
+         "<meta charset=\"x\x1B[2J\xE9\">", FailureReason::foreignCharset, 0, "x?[2J?"},
     };
     for (const auto& c : cases) {
         for (const std::size_t size :
@@ -154,6 +210,7 @@ TEST(IdentifyEncoding, NamesWhyAPageIsRefused) {
             ASSERT_FALSE(found) << c.name;
             EXPECT_EQ(found.failure().reason, c.reason) << c.name;
             EXPECT_EQ(found.failure().offset, c.offset) << c.name << " in pieces of " << size;
+            EXPECT_EQ(found.failure().detail, c.detail) << c.name;
         }
     }
 }

@@ -114,6 +114,40 @@ press "$error_box" Escape
 check "a read-only page is not changed" bytes_are "$locked" '\xe9t\xe9'
 close_and_wait "$main"
 
+# Pages as browsers read them: a script keeps its letters; an XML page without a DOCTYPE that
+# gives the names, a binary file and a page in windows-1251 are refused with their reasons.
+scripted="$work/script.htm"
+printf '<p>caf\xe9</p><script>alert("Op\xe9ration")</script>' >"$scripted"
+start "$(windows_path "$scripted")"
+main=$(window_titled script.htm)
+press "$main" alt+u
+done_box=$(window_titled Quenvar)
+check "a page with a script is converted" [ -n "$done_box" ]
+press "$done_box" Return
+check "... but for its script, which keeps its letters" \
+    bytes_are "$scripted" '<p>caf&eacute;</p><script>alert("Op\xe9ration")</script>\r\n'
+close_and_wait "$main"
+
+refused() {  # refused NAME BYTES REASON: Alt+U on the page NAME, which holds BYTES, is refused
+    local page=$work/$1
+    printf '%b' "$2" >"$page"
+    start "$(windows_path "$page")"
+    main=$(window_titled "$1")
+    press "$main" alt+u
+    error_box=$(window_titled "IO Error")
+    check "$1 is refused with the error message" [ -n "$error_box" ]
+    check "... and its reason" said "Error while reading $(windows_path "$page")" "" "$3"
+    press "$error_box" Escape
+    is_gone "$error_box"
+    check "$1 is left as it was" bytes_are "$page" "$2"
+    close_and_wait "$main"
+}
+refused page.xhtml '<html><p>\xc3\xa9t\xc3\xa9</p></html>' \
+    "The page is XML without a DOCTYPE that defines named references; they would make it unreadable."
+refused img.html '\x7fELF\x02\x01\x01\x00\x00\xe9\xe8' "The file holds binary data, not text."
+refused russe.htm '<meta charset="windows-1251">\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0' \
+    "The page is written in windows-1251, which Quenvar does not convert."
+
 # The open picture: a click shows the open dialog, where a path typed into the file name field
 # becomes the current file. Ctrl+O shows it too; the quit picture and Ctrl+Q end the program.
 chosen="$work/chosen.htm"

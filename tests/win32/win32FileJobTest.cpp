@@ -46,6 +46,9 @@ TEST_F(Win32FileJob, ConvertsBothWaysInThePagesOwnEncoding) {
          ansiIsUtf8 ? "\xC3\xA0 l\xC3\xA0\r\n" : "\xE0 l\xE0\r\n"},
         {"declared UTF-8", "<meta charset=utf-8>&uuml;", toLetters,
          "<meta charset=utf-8>\xC3\xBC\r\n"},
+        // XML's own default, whatever the ANSI code page.
+        {"undeclared ASCII XML", "<?xml version=\"1.0\"?><p>&agrave;</p>", toLetters,
+         "<?xml version=\"1.0\"?><p>\xC3\xA0</p>\r\n"},
         {"empty page", "", toReferences, "\r\n"},
     };
     for (const auto& rewrite : rewrites) {

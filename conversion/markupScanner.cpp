@@ -1,0 +1,421 @@
+#include "conversion/markupScanner.h"
+
+#include <algorithm>
+
+#include "conversion/asciiCase.h"
+#include "conversion/byteScan.h"
+#include "conversion/xmlDoctype.h"
+
+namespace quenvar {
+namespace {
+
+// The elements whose contents hold no tags, and whether those contents are raw text, read by a
+// browser as they are: in title and textarea it reads references, so they are converted.
+struct TextElement {
+    std::string_view name;
+    bool raw;
+};
+constexpr std::array<TextElement, 8> textElements = {{
+    {"script", true},
+    {"style", true},
+    {"xmp", true},
+    {"iframe", true},
+    {"noembed", true},
+    {"noframes", true},
+    {"title", false},
+    {"textarea", false},
+}};
+// All that follows its start tag is raw text: it has no end.
+constexpr std::string_view plaintextElement = "plaintext";
+constexpr std::size_t shortestTextElement =
+    std::ranges::min(textElements, {}, [](const TextElement& element) {
+        return element.name.size();
+    }).name.size();
+
+constexpr std::string_view commentOpening = "--";
+constexpr std::string_view doctypeOpening = "doctype";  // in any case
+constexpr std::string_view cdataOpening = "[CDATA[";
+
+// A DOCTYPE's public identifier comes early in it; what lies beyond this much is not kept.
+constexpr std::size_t doctypeKept = 512;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An XML name may also begin with "_", ":" or a character beyond ASCII.
+bool beginsTagName(char c, Markup markup) {
+    return isAsciiLetter(c) || (markup == Markup::xml &&
+                                (c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80));
+}
+
+}  // namespace
+
+// past() and step() run every few bytes of markup: they are made part of advance()'s loop.
+[[gnu::always_inline]] inline const char* MarkupScanner::past(char c, const char* at,
+                                                              const char* end, State next) {
+    const char* const found = findByte(at, end, static_cast<unsigned char>(c));
+    if (found == end) return end;
+    state_ = next;
+    return found + 1;
+}
+
+[[gnu::always_inline]] inline const char* MarkupScanner::step(const char* at, const char* end) {
+    const char c = *at;
+    switch (state_) {
+        case State::text:
+            // Most tags are a name alone, read here at once.
+            for (;;) {
+                const char* const opening = findByte(at, end, '<');
+                if (opening == end) return end;
+                at = tagOfANameAlone(opening + 1, end);
+                if (at == nullptr) {
+                    state_ = State::tagOpen;
+                    return opening + 1;
+                }
+                if (state_ != State::text) return at;
+            }
+        case State::tagOpen:
+            if (c == '!') {
+                state_ = State::declarationOpen;
+                declaration_ = {};
+                matched_ = 0;
+                return at + 1;
+            }
+            if (c == '/') {
+                state_ = State::endTagOpen;
+                return at + 1;
+            }
+            if (c == '?') {
+                state_ =
+                    markup_ == Markup::xml ? State::processingInstruction : State::bogusComment;
+                return at + 1;
+            }
+            if (beginsTagName(c, markup_)) {
+                startTag(false);
+                return at;
+            }
+            state_ = State::text;
+            return at;
+        case State::endTagOpen:
+            if (beginsTagName(c, markup_)) {
+                startTag(true);
+                return at;
+            }
+            state_ = c == '>' ? State::text : State::bogusComment;
+            return c == '>' ? at + 1 : at;
+        case State::tagName:
+            for (; at != end; ++at) {
+                if (isSpace(*at)) {
+                    state_ = State::beforeAttributeName;
+                } else if (*at == '/') {
+                    state_ = State::selfClosingStartTag;
+                } else if (*at == '>') {
+                    tagEnds();
+                } else {
+                    addToTagName(*at);
+                    continue;
+                }
+                return at + 1;
+            }
+            return end;
+        case State::beforeAttributeName:
+            if (isSpace(c)) return at + 1;
+            if (c == '/' || c == '>') {
+                state_ = State::afterAttributeName;
+                return at;
+            }
+            state_ = State::attributeName;
+            // An "=" here begins the name.
+            return c == '=' ? at + 1 : at;
+        case State::attributeName:
+            if (isSpace(c) || c == '/' || c == '>') {
+                state_ = State::afterAttributeName;
+                return at;
+            }
+            if (c == '=') state_ = State::beforeAttributeValue;
+            return at + 1;
+        case State::afterAttributeName:
+            if (isSpace(c)) return at + 1;
+            if (c == '/') {
+                state_ = State::selfClosingStartTag;
+            } else if (c == '=') {
+                state_ = State::beforeAttributeValue;
+            } else if (c == '>') {
+                tagEnds();
+            } else {
+                state_ = State::attributeName;
+                return at;
+            }
+            return at + 1;
+        case State::beforeAttributeValue:
+            if (isSpace(c)) return at + 1;
+            if (c == '"') {
+                state_ = State::doubleQuotedValue;
+            } else if (c == '\'') {
+                state_ = State::singleQuotedValue;
+            } else if (c == '>') {
+                tagEnds();
+            } else {
+                state_ = State::unquotedValue;
+                return at;
+            }
+            return at + 1;
+        case State::doubleQuotedValue:
+            return past('"', at, end, State::afterQuotedValue);
+        case State::singleQuotedValue:
+            return past('\'', at, end, State::afterQuotedValue);
+        case State::unquotedValue:
+            if (isSpace(c)) {
+                state_ = State::beforeAttributeName;
+            } else if (c == '>') {
+                tagEnds();
+            }
+            return at + 1;
+        case State::afterQuotedValue:
+            if (c == '/') {
+                state_ = State::selfClosingStartTag;
+            } else if (c == '>') {
+                tagEnds();
+            } else {
+                state_ = State::beforeAttributeName;
+                return isSpace(c) ? at + 1 : at;
+            }
+            return at + 1;
+        case State::selfClosingStartTag:
+            if (c == '>') {
+                selfClosing_ = true;
+                tagEnds();
+                return at + 1;
+            }
+            state_ = State::beforeAttributeName;
+            return at;
+        case State::declarationOpen: {
+            if (matched_ == 0) {
+                if (c == '-') {
+                    declaration_ = commentOpening;
+                } else if (lowerAscii(c) == 'd') {
+                    declaration_ = doctypeOpening;
+                } else if (c == '[' && markup_ == Markup::xml) {
+                    declaration_ = cdataOpening;
+                } else {
+                    state_ = State::bogusComment;
+                    return at;
+                }
+            }
+            const char read = declaration_ == doctypeOpening ? lowerAscii(c) : c;
+            if (read != declaration_[matched_]) {
+                state_ = State::bogusComment;
+                return at;
+            }
+            if (++matched_ < declaration_.size()) return at + 1;
+            if (declaration_ == commentOpening) {
+                state_ = State::commentStart;
+            } else if (declaration_ == doctypeOpening) {
+                state_ = State::doctype;
+                doctype_.clear();
+            } else {
+                state_ = State::cdata;
+                inRawText_ = true;
+            }
+            return at + 1;
+        }
+        case State::commentStart:
+        case State::commentStartDash:
+            if (c == '-') {
+                state_ =
+                    state_ == State::commentStart ? State::commentStartDash : State::commentEnd;
+            } else if (c == '>') {
+                // "<!-->" and "<!--->" end where they begin.
+                state_ = State::text;
+            } else {
+                state_ = State::comment;
+                return at;
+            }
+            return at + 1;
+        case State::comment:
+            return past('-', at, end, State::commentEndDash);
+        case State::commentEndDash:
+            if (c != '-') {
+                state_ = State::comment;
+                return at;
+            }
+            state_ = State::commentEnd;
+            return at + 1;
+        case State::commentEnd:
+            if (c == '>') {
+                state_ = State::text;
+            } else if (c == '!') {
+                state_ = State::commentEndBang;
+            } else if (c != '-') {
+                state_ = State::comment;
+                return at;
+            }
+            return at + 1;
+        case State::commentEndBang:
+            if (c == '-') {
+                state_ = State::commentEndDash;
+            } else if (c == '>') {
+                state_ = State::text;
+            } else {
+                state_ = State::comment;
+                return at;
+            }
+            return at + 1;
+        case State::bogusComment:
+            return past('>', at, end, State::text);
+        case State::processingInstruction:
+            return past('?', at, end, State::processingInstructionEnd);
+        case State::processingInstructionEnd:
+            if (c == '>') {
+                state_ = State::text;
+            } else if (c != '?') {
+                state_ = State::processingInstruction;
+                return at;
+            }
+            return at + 1;
+        case State::doctype:
+            if (c == '>') {
+                doctypeEnds();
+                return at + 1;
+            }
+            // In XML a literal, or the internal subset, may hold a ">".
+            if (markup_ == Markup::xml && (c == '"' || c == '\'')) {
+                state_ = State::doctypeLiteral;
+                quote_ = c;
+            } else if (markup_ == Markup::xml && c == '[') {
+                state_ = State::internalSubset;
+                return at + 1;
+            }
+            if (doctype_.size() < doctypeKept) doctype_ += c;
+            return at + 1;
+        case State::doctypeLiteral:
+            if (c == quote_) state_ = State::doctype;
+            if (doctype_.size() < doctypeKept) doctype_ += c;
+            return at + 1;
+        case State::internalSubset:
+            if (c == '"' || c == '\'') {
+                state_ = State::internalSubsetLiteral;
+                quote_ = c;
+            } else if (c == ']') {
+                state_ = State::doctype;
+            }
+            return at + 1;
+        case State::internalSubsetLiteral:
+            if (c == quote_) state_ = State::internalSubset;
+            return at + 1;
+        case State::cdata:
+            return past(']', at, end, State::cdataBracket);
+        case State::cdataBracket:
+            state_ = c == ']' ? State::cdataBrackets : State::cdata;
+            return c == ']' ? at + 1 : at;
+        case State::cdataBrackets:
+            if (c == '>') {
+                state_ = State::text;
+                inRawText_ = false;
+            } else if (c != ']') {
+                state_ = State::cdata;
+                return at;
+            }
+            return at + 1;
+        case State::untaggedText:
+            return past('<', at, end, State::untaggedTextLessThan);
+        case State::untaggedTextLessThan:
+            if (c != '/') {
+                state_ = State::untaggedText;
+                return at;
+            }
+            state_ = State::untaggedTextEndTagName;
+            matched_ = 0;
+            return at + 1;
+        case State::untaggedTextEndTagName:
+            if (matched_ < untaggedTextEnd_.size()) {
+                if (lowerAscii(c) != untaggedTextEnd_[matched_]) {
+                    state_ = State::untaggedText;
+                    return at;
+                }
+                ++matched_;
+                return at + 1;
+            }
+            if (isSpace(c) || c == '/' || c == '>') {
+                // The end tag: what follows its name is read as a tag's, and is no raw text.
+                startTag(true);
+                inRawText_ = false;
+                return at;
+            }
+            state_ = State::untaggedText;
+            return at;
+        case State::plaintext:
+            return end;
+    }
+    return end;
+}
+
+std::size_t MarkupScanner::advance(std::string_view bytes) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const bool raw = inRawText_;
+    const char* at = begin;
+    while (at != end && inRawText_ == raw) at = step(at, end);
+    return static_cast<std::size_t>(at - begin);
+}
+
+const char* MarkupScanner::tagOfANameAlone(const char* from, const char* end) {
+    const char* at = from;
+    const bool endTag = at != end && *at == '/';
+    if (endTag) ++at;
+    if (at == end || !beginsTagName(*at, markup_)) return nullptr;
+    const char* const name = at;
+    for (; at != end && *at != '>'; ++at) {
+        if (isSpace(*at) || *at == '/') return nullptr;
+    }
+    if (at == end) return nullptr;
+    startTag(endTag);
+    tagNameSize_ = static_cast<std::size_t>(at - name);
+    if (tagNameSize_ <= tagName_.size()) std::transform(name, at, tagName_.begin(), lowerAscii);
+    tagEnds();
+    return at + 1;
+}
+
+void MarkupScanner::startTag(bool endTag) {
+    state_ = State::tagName;
+    endTag_ = endTag;
+    selfClosing_ = false;
+    tagNameSize_ = 0;
+}
+
+void MarkupScanner::addToTagName(char c) {
+    if (tagNameSize_ < tagName_.size()) tagName_[tagNameSize_] = lowerAscii(c);
+    ++tagNameSize_;
+}
+
+void MarkupScanner::tagEnds() {
+    state_ = State::text;
+    if (endTag_) return;
+    afterFirstElement_ = true;
+    if (markup_ == Markup::xml && selfClosing_) return;
+    if (tagNameSize_ < shortestTextElement || tagNameSize_ > tagName_.size()) return;
+    const std::string_view name(tagName_.data(), tagNameSize_);
+    if (name == plaintextElement) {
+        state_ = State::plaintext;
+        inRawText_ = true;
+        return;
+    }
+    for (const TextElement& element : textElements) {
+        if (name != element.name) continue;
+        state_ = State::untaggedText;
+        untaggedTextEnd_ = element.name;
+        inRawText_ = element.raw;
+        return;
+    }
+}
+
+void MarkupScanner::doctypeEnds() {
+    state_ = State::text;
+    if (afterFirstElement_ || doctypeRead_) return;
+    doctypeRead_ = true;
+    doctypeGivesHtmlNames_ = givesHtmlNames(doctype_);
+    doctype_ = {};
+}
+
+}  // namespace quenvar

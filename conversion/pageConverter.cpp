@@ -1,0 +1,82 @@
+#include "conversion/pageConverter.h"
+
+namespace quenvar {
+namespace {
+
+// How much of a page is read at a time where only its changes are looked for.
+constexpr std::size_t changesReadAtOnce = 4096;
+
+}  // namespace
+
+PageConverter::PageConverter(Mode mode, TextEncoding encoding, Markup markup,
+                             CharacterChoice characters)
+    : mode_(mode),
+      encoding_(encoding),
+      characters_(characters),
+      scanner_(markup),
+      text_(mode, encoding, characters) {}
+
+std::string_view PageConverter::convert(std::string_view piece, std::string& scratch) {
+    bool raw = scanner_.inRawText();
+    std::size_t run = scanner_.advance(piece);
+    // Most pieces are all text, or all raw text, and are handed on without a copy.
+    if (run == piece.size()) {
+        if (!raw) return text_.convert(piece, scratch);
+        if (text_.finish().empty()) return piece;
+    }
+    joined_.clear();
+    for (;;) {
+        const std::string_view part = piece.substr(0, run);
+        if (raw) {
+            textEnds();
+            joined_ += part;
+        } else {
+            joined_ += text_.convert(part, scratch);
+        }
+        piece.remove_prefix(run);
+        if (piece.empty()) return joined_;
+        raw = scanner_.inRawText();
+        run = scanner_.advance(piece);
+    }
+}
+
+bool PageConverter::changes(std::string_view piece) {
+    while (!piece.empty() && !(changed_ && scanner_.doctypeKnown())) {
+        const bool raw = scanner_.inRawText();
+        // Read a little at a time, so that reading stops soon after the first change.
+        const std::size_t run = scanner_.advance(piece.substr(0, changesReadAtOnce));
+        if (raw) {
+            // What the text held back is no letter or reference: it changes nothing.
+            text_ = PieceConverter(mode_, encoding_, characters_);
+        } else if (!changed_ && text_.changes(piece.substr(0, run))) {
+            changed_ = true;
+        }
+        piece.remove_prefix(run);
+    }
+    return changed_;
+}
+
+void PageConverter::textEnds() {
+    if (text_.finish().empty()) return;
+    joined_ += text_.finish();
+    text_ = PieceConverter(mode_, encoding_, characters_);
+}
+
+// Whether the page changes is seen first, so that one without letters or references is handed
+// back untouched; any other is converted in pieces, so that the scratch stays small.
+std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup,
+                            CharacterChoice characters) {
+    if (!PageConverter(mode, encoding, markup, characters).changes(page)) return page;
+    PageConverter converter(mode, encoding, markup, characters);
+    std::string converted, scratch;
+    converted.reserve(page.size());
+    for (std::string_view rest = page; !rest.empty();) {
+        const std::string_view piece = rest.substr(0, pagePieceSize);
+        converted += converter.convert(piece, scratch);
+        rest.remove_prefix(piece.size());
+    }
+    converted += converter.finish();
+    return converted;
+}
+
+}  // namespace quenvar

@@ -6,6 +6,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 passes = []
@@ -69,8 +70,18 @@ def describe(accessible, depth=0):
 
 
 def windows(application, role):
-    # A window that is closing can still be counted while it is already gone (None).
-    return [child for child in application if child is not None and child.getRole() == role]
+    """The application's windows of the role given that are still there."""
+    found = []
+    for child in application:
+        # A window that is closing can still be counted while it is already gone: it is then
+        # None, or the bus no longer knows it by the time its role is asked.
+        try:
+            if child is not None and child.getRole() == role:
+                found.append(child)
+        except GLib.GError as error:
+            if "No such object path" not in error.message:
+                raise
+    return found
 
 
 def named(parent, role, name):

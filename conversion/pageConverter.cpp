@@ -1,5 +1,7 @@
 #include "conversion/pageConverter.h"
 
+#include <utility>
+
 namespace quenvar {
 namespace {
 
@@ -62,21 +64,10 @@ void PageConverter::textEnds() {
     text_ = PieceConverter(mode_, encoding_, characters_);
 }
 
-// Whether the page changes is seen first, so that one without letters or references is handed
-// back untouched; any other is converted in pieces, so that the scratch stays small.
 std::string convertPageText(std::string page, Mode mode, TextEncoding encoding, Markup markup,
                             CharacterChoice characters) {
-    if (!PageConverter(mode, encoding, markup, characters).changes(page)) return page;
-    PageConverter converter(mode, encoding, markup, characters);
-    std::string converted, scratch;
-    converted.reserve(page.size());
-    for (std::string_view rest = page; !rest.empty();) {
-        const std::string_view piece = rest.substr(0, pagePieceSize);
-        converted += converter.convert(piece, scratch);
-        rest.remove_prefix(piece.size());
-    }
-    converted += converter.finish();
-    return converted;
+    return convertWhole(std::move(page),
+                        [&] { return PageConverter(mode, encoding, markup, characters); });
 }
 
 }  // namespace quenvar

@@ -186,21 +186,10 @@ char* PieceConverter::writeConverted(const char* from, const char* end, char* to
     return copyRun(copied, end, to, end);
 }
 
-// Whether the text changes is seen first, so that one without letters or references is handed
-// back untouched; any other is converted in pieces, so that the scratch stays small.
 std::string convertText(std::string text, Mode mode, TextEncoding encoding,
                         CharacterChoice characters) {
-    if (!PieceConverter(mode, encoding, characters).changes(text)) return text;
-    PieceConverter converter(mode, encoding, characters);
-    std::string converted, scratch;
-    converted.reserve(text.size());
-    for (std::string_view rest = text; !rest.empty();) {
-        const std::string_view piece = rest.substr(0, pagePieceSize);
-        converted += converter.convert(piece, scratch);
-        rest.remove_prefix(piece.size());
-    }
-    converted += converter.finish();
-    return converted;
+    return convertWhole(std::move(text),
+                        [&] { return PieceConverter(mode, encoding, characters); });
 }
 
 }  // namespace quenvar

@@ -80,4 +80,23 @@ class PieceConverter {
 std::string convertText(std::string text, Mode mode, TextEncoding encoding,
                         CharacterChoice characters = {});
 
+// A whole text through converters of pieces that `makeConverter` makes alike, one to look and
+// one to convert. Whether the text changes is seen first, so that one without letters or
+// references is handed back untouched; any other is converted in pieces, so that the scratch
+// stays small.
+template <typename MakeConverter>
+std::string convertWhole(std::string text, MakeConverter makeConverter) {
+    if (!makeConverter().changes(text)) return text;
+    auto converter = makeConverter();
+    std::string converted, scratch;
+    converted.reserve(text.size());
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::string_view piece = rest.substr(0, pagePieceSize);
+        converted += converter.convert(piece, scratch);
+        rest.remove_prefix(piece.size());
+    }
+    converted += converter.finish();
+    return converted;
+}
+
 }  // namespace quenvar

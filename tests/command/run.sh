@@ -272,6 +272,61 @@ stopped_while_walking() {
 stopped_while_walking
 stopped_while_walking on-terminal
 
+# A page with a second name is rewritten where it stands. Killed (SIGKILL) once its new content
+# is partly written, the command leaves the page's old content and its record beside it; the next
+# run puts the old content back and converts it as if nothing had happened. Where the page was
+# edited after the kill, the next run refuses it, naming the copy of its old content, and
+# --restore puts that back exactly, keeping the edit beside it.
+killed_while_rewriting_in_place() {
+    local edited=${1:-} folder=$work/killed${1:+-edited} copy kept
+    local old='<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' new='<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
+    local about="killed while a page with two names is rewritten${edited:+, then edited}"
+    mkdir -p "$folder/site"
+    # A page longer than one write, so that the kill comes with it part written.
+    local page=$old
+    for _ in $(seq 15); do page=$page$page; done
+    printf "$page" >"$folder/old.htm"
+    cp "$folder/old.htm" "$folder/site/page.htm"
+    ln "$folder/site/page.htm" "$folder/site/other.htm"
+    cd "$folder" || return
+    LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL=KILL \
+        QUENVAR_SIGNAL_AFTER_WRITING_INTO=page.htm run_convert --to-references site/page.htm
+    check "$about: the command is killed" status_is 137
+    check "$about: the page is left part written" bash -c '! cmp -s "$0" "$1"' site/page.htm old.htm
+    copy=$(find site -name '.quenvar-old-*')
+    check "$about: the old content is kept beside it" bytes_are "$copy" "$page"
+    check "$about: and recorded" bash -c 'ls site/.quenvar-rewrite-* >/dev/null'
+    if [ -n "$edited" ]; then
+        printf '<p>edited</p>\n' >site/other.htm
+        run_convert --to-references site/page.htm
+        check "$about: the next run fails" status_is 2
+        check "$about: and names the old content" grep -qF "error while reading site/page.htm: \
+The file was left part-written by an earlier conversion and changed since; its old content is \
+in $folder/$copy." "$work/err"
+        check "$about: the edit stays" bytes_are site/page.htm '<p>edited</p>\n'
+        run_convert --restore site/page.htm
+        check "$about: --restore puts the old content back" status_is 0
+        check "$about: exactly" bytes_are site/other.htm "$page"
+        kept=$(find site -name '.quenvar-changed-*')
+        check "$about: and keeps the edit beside it" bytes_are "$kept" '<p>edited</p>\n'
+        check "$about: and says where" out_is "quenvar-convert: put back the old content of \
+site/page.htm; what it held is kept in $folder/$kept"
+        rm "$kept"
+        run_convert --restore site/page.htm
+        check "$about: a second --restore finds nothing to put back" status_is 2
+    else
+        run_convert --to-references site/page.htm
+        check "$about: the next run converts it" status_is 0
+        local converted=$new
+        for _ in $(seq 15); do converted=$converted$converted; done
+        check "$about: whole, through both names" bytes_are site/other.htm "$converted"
+    fi
+    check "$about: nothing is left behind" leftovers "$folder"
+    cd "$work" || return
+}
+killed_while_rewriting_in_place
+killed_while_rewriting_in_place edited
+
 # The filter where its system fails it or a signal comes: nothing is written on the standard
 # output, and the command ends as it should.
 filter_faults() {

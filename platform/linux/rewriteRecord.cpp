@@ -217,12 +217,20 @@ std::optional<FoundRecord> readRecord(Result<FileDescriptor> folder, const std::
     return found;
 }
 
+// Whether `name` stands in `folder`: most pages have no record, and are let go after a look.
+bool stands(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // The record of the page, beside it or in the state folder.
 std::optional<FoundRecord> findRecord(int pageFolder, const struct stat& page) {
     const std::string name = recordNameOf(page);
-    if (auto beside = readRecord(openFolder(pageFolder, "."), name, page)) return beside;
+    if (stands(pageFolder, name)) {
+        if (auto beside = readRecord(openFolder(pageFolder, "."), name, page)) return beside;
+    }
     const std::string state = stateFolderPath();
-    if (state.empty()) return std::nullopt;
+    if (state.empty() || !stands(AT_FDCWD, state + "/" + name)) return std::nullopt;
     return readRecord(openFolder(AT_FDCWD, state.c_str()), name, page);
 }
 

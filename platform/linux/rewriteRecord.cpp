@@ -399,6 +399,8 @@ void RewriteRecord::cutting(off_t size, std::uint64_t sum) noexcept {
 
 void RewriteRecord::puttingBack() noexcept { note(puttingBackState, 0, emptySum, 0); }
 
+// The removal is flushed: the notes of progress are not, so a record that a power cut brought back
+// could describe an earlier step than the whole page it finds, and refuse it.
 void RewriteRecord::remove() noexcept {
     if (record_.isOpen()) {
         removeOwnFile(folder_.get(), recordName_, record_.get());

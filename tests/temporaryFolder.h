@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,33 +60,6 @@ class TemporaryFolder {
 
   private:
     std::filesystem::path path_;
-};
-
-// The user's own state folder, where a run keeps what must survive a restart where a page's folder
-// accepts no new files, for as long as it lives; none where `exists` is false.
-class StateFolder {
-  public:
-    explicit StateFolder(bool exists) {
-        if (exists) {
-            ::setenv("XDG_STATE_HOME", folder_.path().c_str(), 1);
-        } else {
-            ::unsetenv("XDG_STATE_HOME");
-        }
-        ::unsetenv("HOME");
-    }
-    ~StateFolder() { ::unsetenv("XDG_STATE_HOME"); }
-    StateFolder(const StateFolder&) = delete;
-    StateFolder& operator=(const StateFolder&) = delete;
-
-    // What stands in Quenvar's own folder there, which is made only once needed.
-    std::set<std::string> names() const {
-        const std::filesystem::path own = folder_.path() / "quenvar";
-        return std::filesystem::exists(own) ? TemporaryFolder::namesIn(own)
-                                            : std::set<std::string>{};
-    }
-
-  private:
-    TemporaryFolder folder_;
 };
 
 inline std::string readBytes(const std::filesystem::path& path) {

@@ -24,15 +24,10 @@ constexpr std::size_t compareBufferSize = 64 * 1024;
 
 const Failure changedMeanwhile{FailureReason::changedMeanwhile};
 
-}  // namespace
-
-Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const std::string& name,
-                                                              FileDescriptor& page,
-                                                              const FileIdentity& read) {
-    // Another run holds the page: it fails at once, before it opens the page for writing, which
-    // would break the other run's lease. A file system that cannot lock is left to the guard.
-    const bool locked = ::flock(page.get(), LOCK_EX | LOCK_NB) == 0;
-    if (!locked && errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+// Opens the page `name` in `folder` for reading and writing, provided it is still the file read
+// as `read`, unchanged, and that its special permissions survive; `info` tells what it is.
+Result<FileDescriptor> openForWriting(int folder, const std::string& name, const FileIdentity& read,
+                                      struct stat& info) {
     FileDescriptor opened(
         ::openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!opened.isOpen()) {
@@ -42,22 +37,34 @@ Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const 
         if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
         return lastSystemFailure();
     }
-    struct stat info {};
     if (::fstat(opened.get(), &info) != 0) return lastSystemFailure();
     if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
     if (!read.sameFileAs(info) || !read.unchangedIn(info)) return changedMeanwhile;
     if (!canKeepSpecialPermissions(info)) return Failure{FailureReason::specialPermissions};
+    return opened;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const std::string& name,
+                                                              FileDescriptor& page,
+                                                              const FileIdentity& read) {
+    // Another run holds the page: it fails at once, before it opens the page for writing, which
+    // would break the other run's lease. A file system that cannot lock is left to the guard.
+    const bool locked = ::flock(page.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+    struct stat info {};
+    Result<FileDescriptor> opened = openForWriting(folder, name, read, info);
     // The lock passes to the file open for writing, which alone stays open to be leased. Another
     // run that takes it in between finds nothing written, and this one stops instead.
-    if (locked) {
-        ::flock(page.get(), LOCK_UN);
-        if (::flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
-            return Failure{FailureReason::lockedByAnother};
-        }
+    if (locked) ::flock(page.get(), LOCK_UN);
+    if (!opened) return opened.failure();
+    if (locked && ::flock(opened->get(), LOCK_EX | LOCK_NB) != 0) {
+        return Failure{FailureReason::lockedByAnother};
     }
 
     std::unique_ptr<InPlaceRewrite> rewrite(new InPlaceRewrite(folder, name));
-    page = std::move(opened);
+    page = std::move(*opened);
     rewrite->page_ = page.get();
     rewrite->locked_ = locked;
     rewrite->mode_ = info.st_mode;

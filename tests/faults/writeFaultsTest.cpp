@@ -25,6 +25,7 @@
 #include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
+#include "linux/stateFolder.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/terminatingSignals.h"
 #include "temporaryFolder.h"

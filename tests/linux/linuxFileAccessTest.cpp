@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "asNobody.h"
+#include "linux/stateFolder.h"
 #include "pageFiles.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/linuxFileTree.h"

@@ -207,6 +207,17 @@ std::string failureLine(Phase phase, std::string_view path, std::string_view rea
                 std::string(path) + ": " + std::string(reason));
 }
 
+std::string restoredLine(std::string_view path, std::string_view kept) {
+    std::string text = "put back the old content of " + std::string(path);
+    if (!kept.empty()) text += "; what it held is kept in " + std::string(kept);
+    return line(text);
+}
+
+std::string notRestoredLine(std::string_view path, std::string_view reason) {
+    return line("cannot put back the old content of " + std::string(path) + ": " +
+                std::string(reason));
+}
+
 std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles) {
     std::string text = "no pages found in ";
     for (std::size_t i = 0; i < paths.size(); ++i) text += (i > 0 ? ", " : "") + paths[i];

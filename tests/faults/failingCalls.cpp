@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace quenvar::testing {
@@ -61,6 +62,16 @@ void reach(CallMoment moment) {
 // The names the program gives its own new files, unlike a page's.
 bool isOwnName(std::string_view name) { return name.starts_with(".quenvar-"); }
 
+// The name of the open file `descriptor`, as the system shows it.
+std::string nameOf(int descriptor) {
+    std::array<char, 4096> path{};
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), path.data(), path.size() - 1);
+    if (length <= 0) return {};
+    const std::string_view whole(path.data(), static_cast<std::size_t>(length));
+    return std::string(whole.substr(whole.rfind('/') + 1));
+}
+
 }  // namespace
 
 ArmedFailure::ArmedFailure(FailingCall call, const std::string& page) {
@@ -103,7 +114,20 @@ extern "C" int fsync(int descriptor) {
         errno = EIO;
         return -1;
     }
-    return real(descriptor);
+    const int result = real(descriptor);
+    if (quenvar::testing::nameOf(descriptor).starts_with(".quenvar-rewrite-")) {
+        quenvar::testing::reach(CallMoment::recordFlushed);
+    }
+    return result;
+}
+
+extern "C" int ftruncate(int descriptor, off_t size) noexcept {
+    static const auto real = quenvar::testing::next<int (*)(int, off_t)>("ftruncate");
+    const int result = real(descriptor, size);
+    if (!quenvar::testing::isOwnName(quenvar::testing::nameOf(descriptor))) {
+        quenvar::testing::reach(CallMoment::pageCut);
+    }
+    return result;
 }
 
 extern "C" int syncfs(int descriptor) noexcept {

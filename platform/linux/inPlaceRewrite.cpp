@@ -226,7 +226,7 @@ bool InPlaceRewrite::holdsOldContent() noexcept {
 
 // The copy of the old content stays, with its record, and the failure says where it is.
 Failure InPlaceRewrite::keptAside(FailureReason reason) noexcept {
-    return Failure{reason, 0, record_->copyPath()};
+    return Failure{reason, 0, record_->takeCopyPath()};
 }
 
 }  // namespace quenvar::onLinux

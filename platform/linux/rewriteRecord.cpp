@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/fileIdentity.h"
@@ -373,13 +374,13 @@ Result<std::unique_ptr<RewriteRecord>> RewriteRecord::create(int folder, const s
     return made;
 }
 
-std::string RewriteRecord::copyPath() noexcept {
+std::string RewriteRecord::takeCopyPath() noexcept {
     try {
         const std::string folder = currentPathOf(folder_.get());
         if (!folder.empty()) copyPath_ = folder + "/" + copyName_;
     } catch (const std::bad_alloc&) {
     }
-    return copyPath_;
+    return std::move(copyPath_);
 }
 
 void RewriteRecord::note(char state, off_t done, std::uint64_t sum, off_t to) noexcept {

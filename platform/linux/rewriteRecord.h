@@ -37,8 +37,10 @@ class RewriteRecord {
 
     // The copy of the old content, open.
     int copy() const { return copy_.get(); }
-    // Where the copy is, for messages: its folder may have been moved since it was made.
-    std::string copyPath() noexcept;
+    // Where the copy is, for the one message that names it: its folder may have been moved since
+    // it was made. Where there is no memory to look again, the path found when it was made is
+    // handed over, not copied.
+    std::string takeCopyPath() noexcept;
 
     // The notes of progress, each before the step it names. The new content is written from
     // `from` to `to`, after the bytes before `from`, whose checksum is `sum`.

@@ -37,9 +37,12 @@ async function compile(source) {
     }
     const response = await fetch(source);
     if (!response.ok) throw new Error(`${source}: ${response.status} ${response.statusText}`);
-    return WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(response)
-        : WebAssembly.compile(await response.arrayBuffer());
+    try {
+        return await WebAssembly.compileStreaming(response.clone());
+    } catch {
+        // A host that serves the module under another type than application/wasm.
+        return WebAssembly.compile(await response.arrayBuffer());
+    }
 }
 
 // One instance of the module; a new one is made after it stops, which leaves its memory as it was.

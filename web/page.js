@@ -243,8 +243,14 @@ async function convertTextBox(direction) {
 }
 
 async function copyText() {
-  await navigator.clipboard.writeText($('text').value);
-  $('textStatus').textContent = words.copied;
+  try {
+    await navigator.clipboard.writeText($('text').value);
+    $('textStatus').textContent = words.copied;
+  } catch {
+    // Where the browser keeps the clipboard from the page, the text is left selected for Ctrl+C.
+    $('text').select();
+    $('textStatus').textContent = words.copyRefused;
+  }
 }
 
 // ---- Start ----
@@ -268,10 +274,18 @@ function start() {
   $('textToReferences').addEventListener('click', () => convertTextBox('references'));
   $('textToLetters').addEventListener('click', () => convertTextBox('letters'));
   $('copy').addEventListener('click', copyText);
+  // The window's keys, whatever the keyboard's layout and the browser's own access keys.
+  const keys = {
+    'Control+KeyO': openPage,
+    'Alt+KeyU': () => $('toUnicode').disabled || $('toUnicode').click(),
+    'Alt+KeyA': () => $('toAccent').disabled || $('toAccent').click(),
+  };
   document.addEventListener('keydown', (event) => {
-    if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'o') {
+    const modifier = event.ctrlKey && !event.altKey ? 'Control' : event.altKey && !event.ctrlKey ? 'Alt' : '';
+    const action = !event.shiftKey && !event.metaKey && keys[modifier + '+' + event.code];
+    if (action && !$('message').open) {
       event.preventDefault();
-      openPage();
+      action();
     }
   });
   document.addEventListener('dragover', (event) => event.preventDefault());

@@ -63,10 +63,13 @@ export async function startBrowser() {
 }
 
 // A page opened on the served page, ready when the core has loaded. `before` runs in the page
-// before its own script (to take an interface away, or stand in for the system's picker).
-export async function openPage(browser, url, before) {
+// before its own script, with `values` (to take an interface away, or stand in for the system's
+// picker).
+export async function openPage(browser, url, before, ...values) {
   const page = await browser.newPage();
-  if (before) await page.evaluateOnNewDocument(before);
+  // A state that never comes fails the test soon, rather than at the runner's limit.
+  page.setDefaultTimeout(10000);
+  if (before) await page.evaluateOnNewDocument(before, ...values);
   await page.goto(url);
   await page.waitForSelector('body[data-core="ready"]');
   return page;

@@ -142,3 +142,13 @@ export function pickersFromPrivateFiles() {
     return handleOf(this.getAsFile().name, 'file');
   };
 }
+
+// A page of the private file system, alone there, chosen through the page as a person would
+// (by default with the Open button), once the page offers its commands.
+export async function choosePrivatePage(page, name, bytes, choose = () => page.click('#open')) {
+  await clearPrivateFiles(page);
+  await writePrivateFile(page, name, bytes);
+  await page.evaluate((name) => { window.pickerAnswer = name; }, name);
+  await choose();
+  await page.waitForSelector('#toUnicode:not([disabled])');
+}

@@ -7,7 +7,7 @@ import {mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {
-  answerMessage, clearPrivateFiles, messageShown, openPage, pickersFromPrivateFiles,
+  answerMessage, choosePrivatePage, clearPrivateFiles, messageShown, openPage, pickersFromPrivateFiles,
   readPrivateFile, servePage, startBrowser, writePrivateFile,
 } from './browser.js';
 
@@ -50,11 +50,8 @@ describe('a page written back where it stands', () => {
   for (const {chooser, button, before, after} of cases) {
     test(`chosen by ${chooser}, ${button}`, async () => {
       const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
-      await clearPrivateFiles(page);
-      await writePrivateFile(page, 'page.html', utf8(before));
-      await page.evaluate(() => { window.pickerAnswer = 'page.html'; });
-      await choosers[chooser](page, 'page.html', utf8(before));
-      await page.waitForSelector('#toUnicode:not([disabled])');
+      await choosePrivatePage(page, 'page.html', utf8(before),
+        () => choosers[chooser](page, 'page.html', utf8(before)));
       assert.equal(await page.$eval('#pageName', (e) => e.textContent), 'page.html');
       const modified = () => page.evaluate(async () => (await window.showOpenFilePicker())[0]
         .getFile().then((file) => file.lastModified));
@@ -72,12 +69,8 @@ describe('a page written back where it stands', () => {
 
   test('a refused page is told with its reason, and Retry converts it once it is mended', async () => {
     const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
-    await clearPrivateFiles(page);
     const refused = utf16('<p>été</p>');
-    await writePrivateFile(page, 'wide.html', refused);
-    await page.evaluate(() => { window.pickerAnswer = 'wide.html'; });
-    await page.click('#open');
-    await page.waitForSelector('#toUnicode:not([disabled])');
+    await choosePrivatePage(page, 'wide.html', refused);
     await page.click('aria/To unicode');
     assert.deepEqual(await messageShown(page), {
       title: 'IO Error', text: 'Error while reading wide.html',
@@ -93,11 +86,9 @@ describe('a page written back where it stands', () => {
 
   test('a page another program writes while it is converted keeps that program\'s version', async () => {
     const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
-    await clearPrivateFiles(page);
-    await writePrivateFile(page, 'page.html', utf8('<p>été</p>'));
+    await choosePrivatePage(page, 'page.html', utf8('<p>été</p>'));
     // At the page's first write, another writer replaces the page.
     await page.evaluate(() => {
-      window.pickerAnswer = 'page.html';
       const write = FileSystemWritableFileStream.prototype.write;
       FileSystemWritableFileStream.prototype.write = async function (data) {
         FileSystemWritableFileStream.prototype.write = write;
@@ -108,8 +99,6 @@ describe('a page written back where it stands', () => {
         return write.call(this, data);
       };
     });
-    await page.click('#open');
-    await page.waitForSelector('#toUnicode:not([disabled])');
     await page.click('aria/To unicode');
     assert.deepEqual(await messageShown(page), {
       title: 'IO Error', text: 'Error while writing page.html',

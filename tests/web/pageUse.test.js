@@ -5,8 +5,8 @@ import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {
-  answerMessage, clearPrivateFiles, messageShown, openPage, pickersFromPrivateFiles,
-  readPrivateFile, servePage, startBrowser, writePrivateFile,
+  answerMessage, choosePrivatePage, messageShown, openPage, pickersFromPrivateFiles,
+  readPrivateFile, servePage, startBrowser,
 } from './browser.js';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -49,13 +49,11 @@ test('a pasted text is converted both ways and copied', async () => {
 // Ctrl+O, converted with Alt+U, and its message closed with Enter.
 test('the keyboard alone', async () => {
   const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
-  await clearPrivateFiles(page);
-  await writePrivateFile(page, 'page.html', Buffer.from('<p>été</p>'));
-  await page.evaluate(() => { window.pickerAnswer = 'page.html'; });
-  await page.keyboard.down('Control');
-  await page.keyboard.press('o');
-  await page.keyboard.up('Control');
-  await page.waitForSelector('#toUnicode:not([disabled])');
+  await choosePrivatePage(page, 'page.html', Buffer.from('<p>été</p>'), async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('o');
+    await page.keyboard.up('Control');
+  });
 
   const reached = [];
   for (;;) {
@@ -123,11 +121,7 @@ test('the messages in French', async () => {
   const context = await chromium.browser.createBrowserContext();
   const page = await openPage(context, server.url, pickersFromPrivateFiles);
   await page.select('#language', 'fr');
-  await clearPrivateFiles(page);
-  await writePrivateFile(page, 'binaire.html', Buffer.from('a\0b'));
-  await page.evaluate(() => { window.pickerAnswer = 'binaire.html'; });
-  await page.click('#open');
-  await page.waitForSelector('#toUnicode:not([disabled])');
+  await choosePrivatePage(page, 'binaire.html', Buffer.from('a\0b'));
   await page.click('aria/En unicode');
   assert.deepEqual(await messageShown(page), {
     title: 'Erreur d’entrée-sortie', text: 'Erreur à la lecture de binaire.html',
@@ -149,11 +143,7 @@ test('axe-core finds no fault, in either language, with a message shown or not',
     assert.deepEqual(await violations(), [], language);
     await page.click('#help summary');
   }
-  await clearPrivateFiles(page);
-  await writePrivateFile(page, 'wide.html', Buffer.from([0xff, 0xfe, 0x41, 0]));
-  await page.evaluate(() => { window.pickerAnswer = 'wide.html'; });
-  await page.click('#open');
-  await page.waitForSelector('#toUnicode:not([disabled])');
+  await choosePrivatePage(page, 'wide.html', Buffer.from([0xff, 0xfe, 0x41, 0]));
   await page.click('#toUnicode');
   await messageShown(page);
   assert.deepEqual(await violations(), []);

@@ -1,6 +1,7 @@
 // What every browser test shares: the page served from web/ on 127.0.0.1 by a server of the test's
 // own, and the system's Chromium, headless, with a fresh profile and no network of its own.
 import {createServer} from 'node:http';
+import {after, before} from 'node:test';
 import {mkdtemp, readFile, rm} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
@@ -60,6 +61,21 @@ export async function startBrowser() {
       await rm(profile, {recursive: true, force: true});
     },
   };
+}
+
+// For a file of tests: the page served and a browser, from before its first test to after its
+// last; their `server` and `chromium` are set once the tests start.
+export function servedPageAndBrowser() {
+  const fixture = {};
+  before(async () => {
+    fixture.server = await servePage();
+    fixture.chromium = await startBrowser();
+  });
+  after(async () => {
+    await fixture.chromium?.close();
+    await fixture.server?.close();
+  });
+  return fixture;
 }
 
 // A page opened on the served page, ready when the core has loaded. `before` runs in the page

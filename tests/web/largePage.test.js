@@ -1,18 +1,10 @@
 // A page of 1 GiB whose tab is closed in the middle of its writing is left as it was: the browser
 // writes the new page beside it and puts it in the page's place only once it is whole.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {openPage, pickersFromPrivateFiles, servePage, startBrowser} from './browser.js';
+import {openPage, pickersFromPrivateFiles, servedPageAndBrowser} from './browser.js';
 
-let server, chromium;
-before(async () => {
-  server = await servePage();
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const fixture = servedPageAndBrowser();
 
 // 1 MiB of whole lines with letters to convert, repeated to 1 GiB.
 function pieceOfPage() {
@@ -42,7 +34,7 @@ async function pageAsItIs(page) {
 }
 
 test('a 1 GiB page whose tab closes while it is written is left as it was', async () => {
-  const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+  const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
   await page.evaluate(async (pieceOfPage) => {
     const piece = eval(`(${pieceOfPage})`)();
     const root = await navigator.storage.getDirectory();
@@ -68,7 +60,7 @@ test('a 1 GiB page whose tab closes while it is written is left as it was', asyn
   await page.waitForFunction(() => window.piecesWritten >= 16, {timeout: 60000});
   await page.close();
 
-  const later = await openPage(chromium.browser, server.url);
+  const later = await openPage(fixture.chromium.browser, fixture.server.url);
   assert.deepEqual(await pageAsItIs(later), before);
   await later.close();
 });

@@ -1,28 +1,20 @@
 // A page chosen, dropped or found in a folder, converted, and written back where it stands through
 // its FileSystemFileHandle, or downloaded where the browser has no such handles; the window's
 // messages with their reasons, and Retry.
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {
   answerMessage, choosePrivatePage, clearPrivateFiles, messageShown, openPage, pickersFromPrivateFiles,
-  readPrivateFile, servePage, startBrowser, writePrivateFile,
+  readPrivateFile, servedPageAndBrowser, writePrivateFile,
 } from './browser.js';
 
 const utf8 = (text) => Buffer.from(text, 'utf8');
 const utf16 = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]);
 
-let server, chromium;
-before(async () => {
-  server = await servePage();
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const fixture = servedPageAndBrowser();
 
 // How a person gives the page a file: the Open button, Ctrl+O, or a drop.
 const choosers = {
@@ -49,7 +41,7 @@ describe('a page written back where it stands', () => {
   ];
   for (const {chooser, button, before, after} of cases) {
     test(`chosen by ${chooser}, ${button}`, async () => {
-      const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+      const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
       await choosePrivatePage(page, 'page.html', utf8(before),
         () => choosers[chooser](page, 'page.html', utf8(before)));
       assert.equal(await page.$eval('#pageName', (e) => e.textContent), 'page.html');
@@ -68,7 +60,7 @@ describe('a page written back where it stands', () => {
   }
 
   test('a refused page is told with its reason, and Retry converts it once it is mended', async () => {
-    const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+    const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
     const refused = utf16('<p>été</p>');
     await choosePrivatePage(page, 'wide.html', refused);
     await page.click('aria/To unicode');
@@ -85,7 +77,7 @@ describe('a page written back where it stands', () => {
   });
 
   test('a page another program writes while it is converted keeps that program\'s version', async () => {
-    const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+    const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
     await choosePrivatePage(page, 'page.html', utf8('<p>été</p>'));
     // At the page's first write, another writer replaces the page.
     await page.evaluate(() => {
@@ -116,7 +108,7 @@ test('without the File System Access API, the converted page is downloaded under
   const folder = await mkdtemp(join(tmpdir(), 'quenvar-download-'));
   const downloads = join(folder, 'downloads');
   await writeFile(join(folder, 'page.html'), '<p>Noël</p>');
-  const page = await openPage(chromium.browser, server.url, () => {
+  const page = await openPage(fixture.chromium.browser, fixture.server.url, () => {
     delete window.showOpenFilePicker;
     delete window.showDirectoryPicker;
   });
@@ -140,7 +132,7 @@ test('without the File System Access API, the converted page is downloaded under
 });
 
 test('a folder: its pages converted, hidden ones left out, a failure beside the others', async () => {
-  const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+  const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
   await clearPrivateFiles(page);
   const files = {
     'site/index.html': ['<p>été</p>', '<p>&eacute;t&eacute;</p>'],

@@ -1,30 +1,22 @@
 // The page as a person uses it: the text box and Copy, the keyboard alone, the words of each
 // language, what a screen reader is given (axe-core finds nothing to fault), and a reload with the
 // server gone.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {
   answerMessage, choosePrivatePage, messageShown, openPage, pickersFromPrivateFiles,
-  readPrivateFile, servePage, startBrowser,
+  readPrivateFile, servePage, servedPageAndBrowser,
 } from './browser.js';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-let server, chromium;
-before(async () => {
-  server = await servePage();
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const fixture = servedPageAndBrowser();
 
 test('a pasted text is converted both ways and copied', async () => {
-  const context = chromium.browser.defaultBrowserContext();
-  await context.overridePermissions(new URL(server.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  const page = await openPage(chromium.browser, server.url);
+  const context = fixture.chromium.browser.defaultBrowserContext();
+  await context.overridePermissions(new URL(fixture.server.url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await openPage(fixture.chromium.browser, fixture.server.url);
   const steps = [
     {button: 'Text to references', text: '<p>Un été</p>', expected: '<p>Un &eacute;t&eacute;</p>',
      status: 'The text is converted.'},
@@ -48,7 +40,7 @@ test('a pasted text is converted both ways and copied', async () => {
 // Every control, reached with Tab alone, has a name and a visible focus; a page is chosen with
 // Ctrl+O, converted with Alt+U, and its message closed with Enter.
 test('the keyboard alone', async () => {
-  const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+  const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
   await choosePrivatePage(page, 'page.html', Buffer.from('<p>été</p>'), async () => {
     await page.keyboard.down('Control');
     await page.keyboard.press('o');
@@ -98,8 +90,8 @@ test('words in English and French', async () => {
     {languages: ['es'], lang: 'en', open: 'Open', toUnicode: 'To unicode'},
   ];
   for (const {languages, lang, open, toUnicode} of cases) {
-    const context = await chromium.browser.createBrowserContext();
-    const page = await openPage(context, server.url, (languages) => {
+    const context = await fixture.chromium.browser.createBrowserContext();
+    const page = await openPage(context, fixture.server.url, (languages) => {
       Object.defineProperty(navigator, 'languages', {get: () => languages});
     }, languages);
     const shown = () => page.evaluate(() => ({
@@ -118,8 +110,8 @@ test('words in English and French', async () => {
 
 // A failure's message in French, with the reason in French.
 test('the messages in French', async () => {
-  const context = await chromium.browser.createBrowserContext();
-  const page = await openPage(context, server.url, pickersFromPrivateFiles);
+  const context = await fixture.chromium.browser.createBrowserContext();
+  const page = await openPage(context, fixture.server.url, pickersFromPrivateFiles);
   await page.select('#language', 'fr');
   await choosePrivatePage(page, 'binaire.html', Buffer.from('a\0b'));
   await page.click('aria/En unicode');
@@ -133,7 +125,7 @@ test('the messages in French', async () => {
 });
 
 test('axe-core finds no fault, in either language, with a message shown or not', async () => {
-  const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
+  const page = await openPage(fixture.chromium.browser, fixture.server.url, pickersFromPrivateFiles);
   await page.addScriptTag({path: axePath});
   const violations = () => page.evaluate(async () => (await axe.run(document)).violations
     .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(' ')}`));
@@ -152,7 +144,7 @@ test('axe-core finds no fault, in either language, with a message shown or not',
 
 test('a reload with the server gone: the page works offline', async () => {
   const offline = await servePage();
-  const context = await chromium.browser.createBrowserContext();
+  const context = await fixture.chromium.browser.createBrowserContext();
   const page = await openPage(context, offline.url);
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;

@@ -4,8 +4,8 @@
 
 namespace quenvar {
 
-PageReader::PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize)
-    : page_(page), detector_(detector), buffer_(pieceSize) {}
+PageReader::PageReader(PageFile& page, PageSurvey& survey, std::size_t pieceSize)
+    : page_(page), survey_(survey), buffer_(pieceSize) {}
 
 Result<std::string_view> PageReader::next() {
     if (head_) {
@@ -39,10 +39,10 @@ Result<bool> PageReader::readHead() {
 }
 
 void PageReader::see(std::string_view piece) {
-    // The detector has seen the page up to here, from its first byte.
-    const std::uint64_t seen = detector_.fedSize();
+    // The survey has seen the page up to here, from its first byte.
+    const std::uint64_t seen = survey_.seenSize();
     if (offset_ + piece.size() > seen) {
-        detector_.feed(piece.substr(static_cast<std::size_t>(seen - offset_)));
+        survey_.see(piece.substr(static_cast<std::size_t>(seen - offset_)));
     }
     offset_ += piece.size();
 }

@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/encodingDetector.h"
+#include "conversion/pageSurvey.h"
 #include "platform/fileAccess.h"
 
 namespace quenvar {
 
-// Reads a page piece by piece, as often as the job needs, and shows the detector each byte the
-// first time it is read, so that the encoding is chosen from every byte of the page.
+// Reads a page piece by piece, as often as the job needs, and shows the survey each byte the first
+// time it is read, so that what the page is, is found from every byte of it.
 class PageReader {
   public:
-    // `detector` has seen nothing yet.
-    PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize);
+    // `survey` has seen nothing yet.
+    PageReader(PageFile& page, PageSurvey& survey, std::size_t pieceSize);
 
     // The next piece of the page; empty at its end.
     Result<std::string_view> next();
@@ -29,11 +29,11 @@ class PageReader {
     }
 
   private:
-    // Shows the detector the bytes of `piece` it has not seen, and moves past the piece.
+    // Shows the survey the bytes of `piece` it has not seen, and moves past the piece.
     void see(std::string_view piece);
 
     PageFile& page_;
-    EncodingDetector& detector_;
+    PageSurvey& survey_;
     std::vector<char> buffer_;
     std::uint64_t offset_ = 0;              // of the next byte to read
     std::optional<std::string_view> head_;  // read by readHead(), and not yet given

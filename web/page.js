@@ -14,16 +14,16 @@ let chosen = null;
 
 // ---- Words ----
 
-// "To &unicode" as the label "To unicode" with its access key underlined.
+// "To &unicode" as the label "To unicode" with its access key underlined; "&&" stands for "&".
 function setCaption(element, caption) {
-  const at = caption.indexOf('&');
-  if (at < 0) {
-    element.textContent = caption;
-    return;
-  }
-  const key = document.createElement('u');
-  key.textContent = caption[at + 1];
-  element.replaceChildren(caption.slice(0, at), key, caption.slice(at + 2));
+  const parts = caption.split('&&').map((part) => {
+    const at = part.indexOf('&');
+    if (at < 0) return [part];
+    const key = document.createElement('u');
+    key.textContent = part[at + 1];
+    return [part.slice(0, at), key, part.slice(at + 2)];
+  });
+  element.replaceChildren(...parts.flatMap((part, index) => (index ? ['&', ...part] : part)));
 }
 
 function showLanguage(language) {

@@ -1,7 +1,7 @@
 // Every word the page shows a person, in English and in French, in one place. The English words
 // of the window and the command are theirs, word for word; the reasons for a failure come in
 // English from the core itself (reasonText), and in French from `reasons` below. An "&" marks the
-// access key, as in the window.
+// access key, as in the window, and "&&" stands for "&".
 
 const english = {
   languageName: 'English',
@@ -19,7 +19,7 @@ const english = {
   fourteen: 'the fourteen letters of the window',
   french: 'every letter and sign of French',
   all: 'every character outside ASCII',
-  numeric: 'Numeric references (&#233;)',
+  numeric: 'Numeric references (&&#233;)',
   loadingCore: 'Loading the conversion…',
   coreFailed: 'The conversion could not be loaded; reload the page.',
   parsing: (name) => 'Parsing ' + name,
@@ -83,7 +83,7 @@ const french = {
   fourteen: 'les quatorze lettres de la fenêtre',
   french: 'toutes les lettres et tous les signes du français',
   all: 'tous les caractères hors ASCII',
-  numeric: 'Références numériques (&#233;)',
+  numeric: 'Références numériques (&&#233;)',
   loadingCore: 'Chargement de la conversion…',
   coreFailed: 'La conversion n’a pas pu être chargée ; rechargez la page.',
   parsing: (name) => 'Analyse de ' + name,

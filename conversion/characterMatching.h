@@ -540,7 +540,7 @@ inline int rowOfNameAt(const char* at, const char* end, std::size_t& length) {
         if (at + 1 + size == end) return noRow;
     }
     // A zero byte would shorten the word: the word of a name has its last byte where it ends.
-    if (size == 0 || std::bit_width(word) <= 8 * (size - 1)) return noRow;
+    if (size == 0 || static_cast<std::size_t>(std::bit_width(word)) <= 8 * (size - 1)) return noRow;
     length = size + 2;
     return rowOfName(word);
 }

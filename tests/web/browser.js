@@ -20,14 +20,21 @@ const types = {
 };
 
 // Serves the page's folder as any static host would; `close` stops it, as a host that goes away.
-export async function servePage() {
+// `served` maps each file sent, by its path in web/, to its size. With `holdWasm`, the core's
+// .wasm is sent only once `releaseWasm` is called.
+export async function servePage({holdWasm = false} = {}) {
+  const served = new Map();
+  let releaseWasm;
+  const wasmReleased = holdWasm ? new Promise((resolve) => { releaseWasm = resolve; }) : null;
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname));
     const file = join(webFolder, path.endsWith('/') ? path + 'index.html' : path);
     try {
       const body = await readFile(file);
+      if (wasmReleased && extname(file) === '.wasm') await wasmReleased;
       response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
       response.end(body);
+      served.set(file.slice(webFolder.length), body.length);
     } catch {
       response.writeHead(404).end();
     }
@@ -35,6 +42,8 @@ export async function servePage() {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    releaseWasm,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);

@@ -160,3 +160,21 @@ test('a reload with the server gone: the page works offline', async () => {
   await page.waitForFunction(() => document.querySelector('#text').value === 'ao&ucirc;t');
   await context.close();
 });
+
+test('the page paints before its core arrives, and all it loads is under 300 KB', async () => {
+  const slow = await servePage({holdWasm: true});
+  const context = await fixture.chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(slow.url);
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  assert.deepEqual(await page.evaluate(() => [document.body.dataset.core ?? 'loading',
+    document.querySelector('#status').textContent]), ['loading', 'Loading the conversion…']);
+  slow.releaseWasm();
+  await page.waitForSelector('body[data-core="ready"]');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const total = [...slow.served.values()].reduce((sum, size) => sum + size, 0);
+  assert.ok(slow.served.has('quenvar.wasm') && slow.served.has('quenvarCore.js'));
+  assert.ok(total < 300 * 1024, `${total} bytes: ${[...slow.served.keys()].join(' ')}`);
+  await context.close();
+  await slow.close();
+});

@@ -1,6 +1,6 @@
 // Saves pictures of the page before and after a conversion, in English, to docs/page-before.png
 // and docs/page-after.png; with a folder named, also the page after a conversion in each language
-// there, as page-en.png and page-fr.png. Run after `scripts/web --build` and `tests/web/run.sh`
+// there, as page-en.png and page-fr.png. Run after `scripts/web --build` and `tests/web/inChromium.sh`
 // (which installs the npm packages): node tests/web/screenshots.js [FOLDER]
 import {join} from 'node:path';
 import {

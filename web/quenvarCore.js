@@ -86,6 +86,11 @@ class Core {
         this.queue = Promise.resolve();
     }
 
+    // How many bytes of memory the module holds for pages: it grows with a piece, not a page.
+    get memoryBytes() {
+        return this.pages.exports.memory.buffer.byteLength;
+    }
+
     // After the instance named `which` stopped: a failure for want of memory, as the programs
     // report it; any other stop is a fault, and thrown. The instance is replaced for the next call.
     stopped(which, error) {

@@ -21,14 +21,14 @@ const types = {
 
 // Serves the page's folder as any static host would; `close` stops it, as a host that goes away.
 // `served` maps each file sent, by its path in web/, to its size. With `holdWasm`, the core's
-// .wasm is sent only once `releaseWasm` is called.
-export async function servePage({holdWasm = false} = {}) {
+// .wasm is sent only once `releaseWasm` is called; `files` serves more files, by their paths.
+export async function servePage({holdWasm = false, files = {}} = {}) {
   const served = new Map();
   let releaseWasm;
   const wasmReleased = holdWasm ? new Promise((resolve) => { releaseWasm = resolve; }) : null;
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname));
-    const file = join(webFolder, path.endsWith('/') ? path + 'index.html' : path);
+    const file = files[path] ?? join(webFolder, path.endsWith('/') ? path + 'index.html' : path);
     try {
       const body = await readFile(file);
       if (wasmReleased && extname(file) === '.wasm') await wasmReleased;

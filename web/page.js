@@ -91,24 +91,34 @@ function options(direction) {
   };
 }
 
-function choose(page) {
-  chosen = page;
-  pendingFolder = null;
-  $('pageName').textContent = page.name;
+// A page (its handle, or a File where the browser gives no handles) or a folder's handle; its
+// name becomes the title, as in the window.
+function choose(pageOrFolder) {
+  chosen = pageOrFolder;
+  $('pageName').textContent = document.title = chosen.name;
   $('folder').hidden = true;
   $('toUnicode').disabled = $('toAccent').disabled = false;
 }
 
-function setBusy(busy) {
+// While a conversion runs, the page takes no other.
+let busy = false;
+function setBusy(now) {
+  busy = now;
   document.body.classList.toggle('busy', busy);
   for (const id of ['open', 'openFolder', 'toUnicode', 'toAccent']) $(id).disabled = busy;
   if (!busy && !chosen) $('toUnicode').disabled = $('toAccent').disabled = true;
+  document.title = chosen ? (busy ? words.parsing(chosen.name) : chosen.name) : 'Quenvar';
+}
+
+function command(direction) {
+  if (busy || !chosen) return;
+  if (chosen.kind === 'directory') convertFolder(chosen, direction);
+  else convertChosen(direction);
 }
 
 // As the window's command: converts the page chosen, says how it went, and offers Retry after a
 // failure.
 async function convertChosen(direction) {
-  if (!chosen) return;
   const core = await corePromise;
   const name = chosen.name;
   for (;;) {
@@ -135,6 +145,7 @@ async function convertChosen(direction) {
 }
 
 async function openPage() {
+  if (busy) return;
   if (!writesBack) {
     $('fileInput').click();
     return;
@@ -150,7 +161,7 @@ async function openPage() {
 async function dropPage(event) {
   event.preventDefault();
   const item = [...event.dataTransfer.items].find((each) => each.kind === 'file');
-  if (!item) return;
+  if (!item || busy) return;
   // The dropped data is readable only while the event lasts: take both forms before waiting.
   const file = item.getAsFile();
   const handle = writesBack ? await item.getAsFileSystemHandle() : null;
@@ -190,41 +201,21 @@ async function convertFolder(folder, direction) {
     showProgress(index + 1);
   }
   const seconds = (performance.now() - started) / 1000;
-  $('summary').textContent = pages.length === 0 && counts.binary === 0
+  // Binary files alone are no pages, as in the command.
+  $('summary').textContent = counts.changed + counts.unchanged + counts.failed === 0
     ? words.noPagesFound(folder.name, counts.binary)
     : words.summary(counts, seconds);
   setBusy(false);
 }
 
+// A folder is converted, as a page is, by To unicode or To accent.
 async function openFolder() {
+  if (busy) return;
   try {
-    const folder = await window.showDirectoryPicker({mode: 'readwrite'});
-    chosen = null;
-    $('pageName').textContent = folder.name;
-    const direction = await chooseFolderDirection();
-    if (direction) await convertFolder(folder, direction);
+    choose(await window.showDirectoryPicker({mode: 'readwrite'}));
+    $('toUnicode').focus();
   } catch (error) {
     if (error.name !== 'AbortError') throw error;
-  }
-}
-
-// A folder is converted by the next press of To unicode or To accent.
-function chooseFolderDirection() {
-  $('toUnicode').disabled = $('toAccent').disabled = false;
-  $('toUnicode').focus();
-  return new Promise((resolve) => {
-    pendingFolder = resolve;
-  });
-}
-let pendingFolder = null;
-
-function command(direction) {
-  if (pendingFolder) {
-    const resolve = pendingFolder;
-    pendingFolder = null;
-    resolve(direction);
-  } else {
-    convertChosen(direction);
   }
 }
 

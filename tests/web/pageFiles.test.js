@@ -145,18 +145,35 @@ test('a folder: its pages converted, hidden ones left out, a failure beside the 
   };
   for (const [path, [content]] of Object.entries(files)) await writePrivateFile(page, path, utf8(content));
   await writePrivateFile(page, 'site/wide.xhtml', utf16('été'));
-  await page.evaluate(() => { window.pickerAnswer = 'site'; });
-  await page.click('#openFolder');
-  await page.waitForSelector('#toUnicode:not([disabled])');
-  await page.click('aria/To unicode');
-  await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
-  const summary = await page.$eval('#summary', (e) => e.textContent);
-  assert.match(summary, /^2 pages converted, 1 unchanged, 1 failed, 1 binary file passed by, in \d+\.\d\d s$/);
+  // The summary, once the page shows it; the one before is wiped first, so it cannot be taken.
+  const summary = async (button) => {
+    await page.$eval('#summary', (e) => { e.textContent = ''; });
+    await page.click(`aria/${button}`);
+    await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
+    return page.$eval('#summary', (e) => e.textContent);
+  };
+  const convertFolder = async (folder, button) => {
+    await page.evaluate((folder) => { window.pickerAnswer = folder; }, folder);
+    await page.click('#openFolder');
+    await page.waitForSelector('#toUnicode:not([disabled])');
+    return summary(button);
+  };
+  assert.match(await convertFolder('site', 'To unicode'),
+    /^2 pages converted, 1 unchanged, 1 failed, 1 binary file passed by, in \d+\.\d\d s$/);
   assert.deepEqual(await page.$$eval('#failures li', (items) => items.map((e) => e.textContent)),
     ['error while reading wide.xhtml: UTF-16 and UTF-32 pages are not supported.']);
   assert.deepEqual(await page.$eval('#folderProgress', (e) => [e.value, e.max]), [5, 5]);
   for (const [path, [, expected]] of Object.entries(files)) {
     assert.equal((await readPrivateFile(page, path)).toString(), expected, path);
   }
+  // The folder stays chosen: To accent brings the letters back.
+  assert.match(await summary('To accent'), /^2 pages converted, 1 unchanged, 1 failed/);
+  for (const [path, [content]] of Object.entries(files)) {
+    assert.equal((await readPrivateFile(page, path)).toString(), content, path);
+  }
+  // Binary files alone are no pages.
+  await writePrivateFile(page, 'binaries/a.html', utf8('\0'));
+  assert.equal(await convertFolder('binaries', 'To unicode'),
+    'no pages found in binaries; 1 binary file passed by');
   await page.close();
 });

@@ -142,23 +142,27 @@ test('axe-core finds no fault, in either language, with a message shown or not',
   await page.close();
 });
 
-test('a reload with the server gone: the page works offline', async () => {
+test('the page can be installed, and works offline once loaded: a reload with the server gone', async () => {
   const offline = await servePage();
-  const context = await fixture.chromium.browser.createBrowserContext();
-  const page = await openPage(context, offline.url);
+  // Not in a context of its own: Chromium installs nothing from a private window.
+  const page = await openPage(fixture.chromium.browser, offline.url);
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller) {
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
     }
   });
+  // What Chromium asks of an application it may install: a manifest with a name, a start URL
+  // and icons, a service worker.
+  const session = await page.createCDPSession();
+  assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
   await offline.close();
   await page.reload();
   await page.waitForSelector('body[data-core="ready"]');
   await page.$eval('#text', (area) => { area.value = 'août'; });
   await page.click('aria/Text to references');
   await page.waitForFunction(() => document.querySelector('#text').value === 'ao&ucirc;t');
-  await context.close();
+  await page.close();
 });
 
 test('the page paints before its core arrives, and all it loads is under 300 KB', async () => {

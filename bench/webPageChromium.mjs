@@ -50,7 +50,7 @@ function resetPeak(ids) {
 try {
   const page = await openPage(chromium.browser, server.url, pickersFromPrivateFiles);
   console.log('set       MiB   native MiB/s  Chromium MiB/s  Chromium / native' +
-    '  reading alone / native');
+    '  reading once / native');
   for (const path of pages) {
     const url = `/bench/${basename(path)}`;
     for (const characters of ['fourteen', 'french', 'all']) {
@@ -58,14 +58,12 @@ try {
         const {loadCore} = await import('./quenvarCore.js');
         const core = await loadCore(new URL('quenvar.wasm', location.href));
         const blob = await (await fetch(url)).blob();
-        // What reading alone takes: the Blob twice, in the core's pieces, as the core reads it.
+        // What reading alone takes: the Blob once, in the core's pieces.
         let reading = Infinity;
         for (let run = 0; run < runs; run++) {
           const start = performance.now();
-          for (let pass = 0; pass < 2; pass++) {
-            for (let at = 0; at < blob.size; at += core.pieceSize) {
-              await blob.slice(at, at + core.pieceSize).arrayBuffer();
-            }
+          for (let at = 0; at < blob.size; at += core.pieceSize) {
+            await blob.slice(at, at + core.pieceSize).arrayBuffer();
           }
           reading = Math.min(reading, (performance.now() - start) / 1000);
         }
@@ -85,7 +83,7 @@ try {
         `   ${(size / nativeSeconds).toFixed(0).padStart(12)}` +
         `   ${(size / seconds).toFixed(0).padStart(13)}` +
         `   ${(seconds / nativeSeconds).toFixed(2).padStart(16)}` +
-        `   ${(reading / nativeSeconds).toFixed(2).padStart(21)}`);
+        `   ${(reading / nativeSeconds).toFixed(2).padStart(20)}`);
     }
   }
 

@@ -168,10 +168,8 @@ async function dropPage(event) {
     // The dropped data is readable only while the event lasts: take both forms before waiting.
     const file = item.getAsFile();
     const handle = writesBack ? await item.getAsFileSystemHandle() : null;
-    if (handle?.kind === 'file')
-        choose(handle);
-    else if (!handle)
-        choose(file);
+    // A page, or a folder where the browser gives its handle.
+    choose(handle ?? file);
 }
 
 // ---- A folder ----
@@ -180,6 +178,10 @@ async function convertFolder(folder, direction) {
     const core = await corePromise;
     const started = performance.now();
     setBusy(true);
+    // One question for the whole folder (a dropped one may be read only), not one a page.
+    if ((await folder.queryPermission({mode: 'readwrite'})) !== 'granted') {
+        await folder.requestPermission({mode: 'readwrite'}).catch(() => {});
+    }
     $('folder').hidden = false;
     $('failures').replaceChildren();
     $('summary').textContent = '';
@@ -281,10 +283,12 @@ function start() {
         'Alt+KeyA': () => $('toAccent').disabled || $('toAccent').click(),
     };
     document.addEventListener('keydown', (event) => {
-        const modifier = event.ctrlKey && !event.altKey ? 'Control' :
-            event.altKey && !event.ctrlKey              ? 'Alt' :
-                                                          '';
-        const action = !event.shiftKey && !event.metaKey && keys[modifier + '+' + event.code];
+        // Command+O on a Mac, as its programs open files.
+        const control = event.ctrlKey || event.metaKey;
+        const modifier = control && !event.altKey ? 'Control' :
+            event.altKey && !control              ? 'Alt' :
+                                                    '';
+        const action = !event.shiftKey && keys[modifier + '+' + event.code];
         if (action && !$('message').open) {
             event.preventDefault();
             action();

@@ -162,7 +162,7 @@ export async function clearPrivateFiles(page) {
 }
 
 // Stands in for the system's pickers: they give the private file or folder named in
-// window.pickerAnswer, as a person would choose it.
+// window.pickerAnswer, as a person would choose it; and for the handles of what is dropped.
 export function pickersFromPrivateFiles() {
     const handleOf = async (path, kind) => {
         let folder = await navigator.storage.getDirectory();
@@ -175,9 +175,10 @@ export function pickersFromPrivateFiles() {
     };
     window.showOpenFilePicker = async () => [await handleOf(window.pickerAnswer, 'file')];
     window.showDirectoryPicker = async () => handleOf(window.pickerAnswer, 'directory');
-    // A page dropped: the handle the browser would give for it.
+    // A page or folder dropped: the handle the browser would give for it.
     DataTransferItem.prototype.getAsFileSystemHandle = async function() {
-        return handleOf(this.getAsFile().name, 'file');
+        const name = this.getAsFile().name;
+        return handleOf(name, 'file').catch(() => handleOf(name, 'directory'));
     };
 }
 

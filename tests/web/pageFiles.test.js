@@ -14,12 +14,17 @@ const utf16 = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(te
 
 const fixture = servedPageAndBrowser();
 
-// How a person gives the page a file: the Open button, Ctrl+O, or a drop.
+async function pressWith(page, modifier, key) {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+}
+
+// How a person gives the page a file: the Open button, Ctrl+O (Command+O on a Mac), or a drop.
 const choosers = {
     button: (page) => page.click('#open'),
-    keys: (page) => page.keyboard.down('Control')
-                        .then(() => page.keyboard.press('o'))
-                        .then(() => page.keyboard.up('Control')),
+    keys: (page) => pressWith(page, 'Control', 'o'),
+    commandKey: (page) => pressWith(page, 'Meta', 'o'),
     drop: (page, name, bytes) => page.evaluate(
         (name, bytes) => {
             const data = new DataTransfer();
@@ -45,6 +50,7 @@ describe('a page written back where it stands', () => {
             before: '<p>o&ugrave; &ecirc;tre</p>',
             after: '<p>où être</p>'
         },
+        {chooser: 'commandKey', button: 'To unicode', before: 'ô', after: '&ocirc;'},
         {chooser: 'drop', button: 'To unicode', before: '<p>où</p>', after: '<p>o&ugrave;</p>'},
         // Nothing to convert: the page is not written at all.
         {chooser: 'button', button: 'To accent', before: '<p>rien</p>', after: '<p>rien</p>'},
@@ -191,11 +197,11 @@ test(
             await page.waitForFunction(() => document.querySelector('#summary').textContent !== '');
             return page.$eval('#summary', (e) => e.textContent);
         };
-        const convertFolder = async (folder, button) => {
+        const convertFolder = async (folder, button, choose = () => page.click('#openFolder')) => {
             await page.evaluate((folder) => {
                 window.pickerAnswer = folder;
             }, folder);
-            await page.click('#openFolder');
+            await choose();
             await page.waitForSelector('#toUnicode:not([disabled])');
             return summary(button);
         };
@@ -214,10 +220,11 @@ test(
         for (const [path, [content]] of Object.entries(files)) {
             assert.equal((await readPrivateFile(page, path)).toString(), content, path);
         }
-        // Binary files alone are no pages.
+        // Binary files alone are no pages; this folder is dropped on the page.
         await writePrivateFile(page, 'binaries/a.html', utf8('\0'));
         assert.equal(
-            await convertFolder('binaries', 'To unicode'),
+            await convertFolder(
+                'binaries', 'To unicode', () => choosers.drop(page, 'binaries', Buffer.alloc(0))),
             'no pages found in binaries; 1 binary file passed by');
         await page.close();
     });

@@ -10,25 +10,24 @@
 namespace quenvar {
 namespace {
 
-// Whether converting a page writes a named reference, seen as the page is read. Where the set
-// converts only characters that have a name, a page that changes is given one; otherwise, where
-// its conversion by name differs from the one by number.
+// Whether converting a page writes a named reference, seen as the page is read: whether its
+// conversion by name differs from the one by number. Only a set that converts characters without
+// a name needs to be watched; with any other, a page that changes is given names.
 class NamesWatch {
   public:
     NamesWatch(Mode mode, CharacterChoice characters, TextEncoding encoding, Markup markup)
-        : watching_(characters::convertsCharactersWithoutRow(characters.set)),
-          byName_(mode, encoding, markup, characters),
+        : byName_(mode, encoding, markup, characters),
           byNumber_(mode, encoding, markup, {characters.set, true}) {}
 
     void see(std::string_view piece) {
-        if (!watching_ || writesNames_) return;
+        if (writesNames_) return;
         namesAhead_ += byName_.convert(piece, scratch_);
         numbersAhead_ += byNumber_.convert(piece, scratch_);
         compare();
     }
     // Once the page has ended.
     bool writesNames() {
-        if (!watching_ || writesNames_) return true;
+        if (writesNames_) return true;
         namesAhead_ += byName_.finish();
         numbersAhead_ += byNumber_.finish();
         compare();
@@ -44,7 +43,6 @@ class NamesWatch {
         numbersAhead_.erase(0, both);
     }
 
-    bool watching_;
     PageConverter byName_;
     PageConverter byNumber_;
     std::string scratch_, namesAhead_, numbersAhead_;
@@ -58,12 +56,13 @@ class NamesWatch {
 class PageSurvey::Changes {
   public:
     Changes(Mode mode, CharacterChoice characters, TextEncoding singleByte, Markup markup,
-            bool watchNames)
+            bool mayNeedNamesFromDoctype)
         : followBoth_(mode == toReferences ||
                       !characters::referencesChangeAlikeInEveryEncoding(characters.set)),
+          mayNeedNamesFromDoctype_(mayNeedNamesFromDoctype),
           asSingleByte_(mode, singleByte, markup, characters),
           asUtf8_(mode, TextEncoding::utf8, markup, characters) {
-        if (watchNames) {
+        if (mayNeedNamesFromDoctype && characters::convertsCharactersWithoutRow(characters.set)) {
             namesAsSingleByte_.emplace(mode, characters, singleByte, markup);
             namesAsUtf8_.emplace(mode, characters, TextEncoding::utf8, markup);
         }
@@ -84,12 +83,14 @@ class PageSurvey::Changes {
     }
     // Whether the page, which changes, is given names that its DOCTYPE does not define.
     bool givenNamesUndefined(TextEncoding encoding) {
-        if (!namesAsUtf8_ || asUtf8_.doctypeGivesHtmlNames()) return false;
+        if (!mayNeedNamesFromDoctype_ || asUtf8_.doctypeGivesHtmlNames()) return false;
+        if (!namesAsUtf8_) return true;
         return (encoding == TextEncoding::utf8 ? namesAsUtf8_ : namesAsSingleByte_)->writesNames();
     }
 
   private:
     bool followBoth_;
+    bool mayNeedNamesFromDoctype_;
     PageConverter asSingleByte_;
     PageConverter asUtf8_;
     bool changesAsSingleByte_ = false;

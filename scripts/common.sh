@@ -8,6 +8,8 @@ test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
 test_packages+=(pre-commit)
 # For the screenshots that compare the pictures with their faces, pixel for pixel.
 test_packages+=(imagemagick)
+# For the page's tests: Debian's Chromium, driven from node by the tests' npm packages.
+test_packages+=(chromium nodejs npm)
 # For the file access tests: setfacl, to give pages and folders access control lists.
 test_packages+=(acl)
 # For the accessibility test: a session D-Bus, the accessibility bus and its registry, and the

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/foreignContent.h"
+#include "conversion/foreignTagAttributes.h"
 #include "conversion/markup.h"
 
 namespace quenvar {
@@ -141,6 +142,9 @@ class MarkupScanner {
     // it is whole before `end`: where it ends; null for any other.
     const char* tagOfANameAlone(const char* from, const char* end);
     void startTag(bool endTag);
+    // The name of the tag, or of an attribute, has been read: a browser reads no reference in it.
+    void tagNameEnds();
+    void attributeNameEnds();
     void addToTagName(char c);
     // The tag just read has ended.
     void tagEnds();
@@ -158,11 +162,16 @@ class MarkupScanner {
     std::size_t tagNameSize_ = 0;                           // all of them
     // The tag is the end tag of raw text, which closes that element alone.
     bool endsRawText_ = false;
+    // Its attributes are read, as those of a start tag in SVG or MathML that they may matter to.
+    bool readsAttributes_ = false;
+    ForeignTagAttributes attributes_;
     // The end tag that ends the raw text being read, and how much of its name was read; in an
     // escaped script, how much of "script" (npos once the name is another).
     std::string_view untaggedTextEnd_;
     std::size_t matched_ = 0;
     ForeignContent foreign_;
+    // A select element is open, in HTML.
+    bool inSelect_ = false;
     // After "<!": the declaration being recognised, and how much of it was read.
     std::string_view declaration_;
     // The quote that ends a literal of a DOCTYPE.

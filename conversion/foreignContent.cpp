@@ -27,8 +27,6 @@ constexpr std::array<std::string_view, 2> mathMlWithinText = {"mglyph", "malignm
 // In MathML's annotation-xml, HTML's rules take the start tag of SVG; its encoding may make it
 // hold HTML (ForeignTagAttributes).
 constexpr std::string_view mathMlAnnotation = "annotation-xml";
-constexpr std::string_view svgElement = "svg";
-constexpr std::string_view mathElement = "math";
 
 // HTML's elements that hold nothing, and have no end tag to wait for.
 constexpr std::array<std::string_view, 19> voidElements = {
@@ -92,7 +90,7 @@ bool ForeignContent::Element::isSpecial() const {
     return false;
 }
 
-bool ForeignContent::htmlTakes(const StartTag& tag) {
+bool ForeignContent::htmlTakesStartTag(const StartTag& tag) {
     const Element& current = open_.back();
     if (current.ns == Namespace::html || current.holdsHtml() || (inDoubt_ && tag.opensRawText)) {
         return true;

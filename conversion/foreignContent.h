@@ -28,6 +28,9 @@ class ForeignContent {
   public:
     // The longest name kept whole, that of MathML's annotation-xml.
     static constexpr std::size_t nameKept = 14;
+    // The elements that begin foreign content, in HTML.
+    static constexpr std::string_view svgElement = "svg";
+    static constexpr std::string_view mathElement = "math";
 
     struct StartTag {
         std::string_view name;
@@ -39,15 +42,17 @@ class ForeignContent {
         bool opensRawText;
     };
 
-    // Whether a start tag is read by HTML's rules, where raw text may begin, once the elements it
-    // closes are closed; otherwise it is foreign content's, recorded here.
-    bool htmlTakesStartTag(const StartTag& tag) { return open_.empty() || htmlTakes(tag); }
+    // Whether foreign content has begun and not ended.
+    bool isOpen() const { return !open_.empty(); }
+    // Whether a start tag in foreign content is read by HTML's rules, where raw text may begin,
+    // once the elements it closes are closed; otherwise it is foreign content's, recorded here.
+    bool htmlTakesStartTag(const StartTag& tag);
     // A start tag that HTML's rules took and that began no raw text: svg and math begin foreign
     // content, and within it HTML's elements are recorded. `inSelect`: it stands in a select
     // element, where some browsers pass svg and math by; foreign content is then in doubt.
     void htmlStartTag(std::string_view name, std::size_t nameSize, bool selfClosing,
                       bool inSelect) {
-        if (!open_.empty() || name == "svg" || name == "math") {
+        if (!open_.empty() || name == svgElement || name == mathElement) {
             opens(name, nameSize, selfClosing, inSelect);
         }
     }
@@ -74,7 +79,6 @@ class ForeignContent {
         bool isSpecial() const;
     };
 
-    bool htmlTakes(const StartTag& tag);
     void opens(std::string_view name, std::size_t nameSize, bool selfClosing, bool inSelect);
     void closes(std::string_view name, std::size_t nameSize);
     // HTML's rules for an end tag of an element that is not raw text.

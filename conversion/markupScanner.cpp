@@ -54,6 +54,12 @@ constexpr std::size_t doctypeKept = 512;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+// The shortest name of an element that opens raw text, text without tags, foreign content or a
+// select; the longest is that of plaintext.
+constexpr std::size_t shortestNameThatOpens = std::min(
+    {shortestTextElement, ForeignContent::svgElement.size(), ForeignContent::mathElement.size()});
+static_assert(selectElement.size() <= longestTextElement);
+
 // Whether HTML reads the contents of an element of that name as raw text.
 bool opensRawText(std::string_view name, std::size_t fullSize) {
     if (fullSize != name.size()) return false;
@@ -559,29 +565,46 @@ void MarkupScanner::addToTagName(char c) {
 
 void MarkupScanner::tagEnds() {
     state_ = State::text;
-    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
+    // Most pages hold no SVG, MathML or select, and most tags there open nothing: they are read
+    // with the fewest tests.
+    const bool inTree = foreign_.isOpen() || inSelect_;
     if (endTag_) {
         // The end tag of raw text closes that element alone, as it opened nothing else.
-        if (markup_ == Markup::html && !endsRawText_) {
-            foreign_.endTag(name, tagNameSize_);
-            if (name == selectElement) inSelect_ = false;
-        }
+        if (inTree && markup_ == Markup::html && !endsRawText_) endTagEnds();
         return;
     }
     afterFirstElement_ = true;
+    if (inTree || (tagNameSize_ >= shortestNameThatOpens && tagNameSize_ <= longestTextElement)) {
+        startTagEnds();
+    }
+}
+
+void MarkupScanner::endTagEnds() {
+    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
+    foreign_.endTag(name, tagNameSize_);
+    if (name == selectElement) inSelect_ = false;
+}
+
+void MarkupScanner::startTagEnds() {
+    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
     if (markup_ == Markup::xml) {
         if (!selfClosing_) startTagOpensText(name);
         return;
     }
-    const ForeignContent::StartTag tag{name, tagNameSize_, selfClosing_,
-                                       readsAttributes_ && attributes_.sayHtml(),
-                                       opensRawText(name, tagNameSize_)};
-    if (!foreign_.htmlTakesStartTag(tag)) return;
-    const bool passedBy = inSelect_ && name == titleElement;
-    // A select start tag within a select closes it.
-    inSelect_ = name == selectElement
-                    ? !inSelect_
-                    : inSelect_ && std::ranges::find(selectClosers, name) == selectClosers.end();
+    if (foreign_.isOpen() && !foreign_.htmlTakesStartTag({name, tagNameSize_, selfClosing_,
+                                                          readsAttributes_ && attributes_.sayHtml(),
+                                                          opensRawText(name, tagNameSize_)})) {
+        return;
+    }
+    bool passedBy = false;
+    if (inSelect_) {
+        passedBy = name == titleElement;
+        // A select start tag within a select closes it.
+        inSelect_ =
+            name != selectElement && std::ranges::find(selectClosers, name) == selectClosers.end();
+    } else if (name == selectElement) {
+        inSelect_ = true;
+    }
     if (passedBy || !startTagOpensText(name)) {
         foreign_.htmlStartTag(name, tagNameSize_, selfClosing_, inSelect_);
     }

@@ -148,6 +148,8 @@ class MarkupScanner {
     void addToTagName(char c);
     // The tag just read has ended.
     void tagEnds();
+    void startTagEnds();
+    void endTagEnds();
     // The start tag just read, by HTML's rules: whether it begins raw text, or text without tags.
     bool startTagOpensText(std::string_view name);
     void doctypeEnds();

@@ -26,10 +26,10 @@ constexpr std::array<TextElement, 7> textElements = {{
     {"title", false},
     {"textarea", false},
 }};
-// Within a select, the rules that html5lib follows pass the start tags of title, svg and math by,
-// where today's browsers begin text without tags or foreign content: title is taken to begin
-// nothing there, and foreign content to be in doubt, so that raw text after them is found either
-// way. These start tags close the select.
+// Within a select, the HTML standard's older rules, which html5lib follows, pass the start tags of
+// title, svg and math by; its newer ones, for a select that holds more, may not. So title is taken
+// to begin nothing there, and foreign content to be in doubt, so that raw text after them is found
+// either way. These start tags close the select.
 constexpr std::string_view selectElement = "select";
 constexpr std::string_view titleElement = "title";
 constexpr std::array<std::string_view, 3> selectClosers = {"input", "keygen", "textarea"};

@@ -15,14 +15,16 @@ namespace quenvar {
 // a browser reads references, from its raw text, which a browser shows or runs exactly as it is:
 // the contents of script, style, xmp, iframe, noembed and noframes elements, all that follows a
 // plaintext start tag, and the contents of CDATA sections, in XML and in an HTML page's SVG and
-// MathML. A tag in a comment or in an attribute value starts nothing; nor does one in title or
-// textarea, whose contents are text but hold no tags. In SVG and MathML (foreign content) script,
-// style and the rest are ordinary elements, whose contents are text, until the element that opened
-// it closes; but for the places where those languages hold HTML again. The page arrives in pieces
-// of any size. Every byte of markup is ASCII in each encoding converted here, and no byte of a
-// character beyond ASCII is, so the bytes are read as they are. It also keeps what the DOCTYPE
-// before the page's first element says. Most states bear the names that the HTML standard gives
-// them; untaggedText stands for its RCDATA and RAWTEXT states.
+// MathML; and the names of tags and attributes, and DOCTYPEs, where no reference is read either
+// (raw text from the first byte there that a conversion may change). A tag in a comment or in an
+// attribute value starts nothing; nor does one in title or textarea, whose contents are text but
+// hold no tags. In SVG and MathML (foreign content) script, style and the rest are ordinary
+// elements, whose contents are text, until the element that opened it closes; but for the places
+// where those languages hold HTML again. The page arrives in pieces of any size. Every byte of
+// markup is ASCII in each encoding converted here, and no byte of a character beyond ASCII is, so
+// the bytes are read as they are. It also keeps what the DOCTYPE before the page's first element
+// says. Most states bear the names that the HTML standard gives them; untaggedText stands for its
+// RCDATA and RAWTEXT states.
 //
 // The states, and the bytes that lead from one to another; a state that meets a byte it does not
 // take hands that byte on to the state it leads to:
@@ -34,7 +36,7 @@ namespace quenvar {
 //    │  │        │ │                   └ other ─> bogusComment ─ > ─> text
 //    │  │        │ └ ? ─> bogusComment in HTML, processingInstruction ─ ?> ─> text in XML
 //    │  │        └ ! ─> declarationOpen ─ -- ─> the comment states ─ -->, --!> ─> text
-//    │  │                 │ DOCTYPE ─> doctype ─ > ─> text (in XML, a > within quotes or [ ] no)
+//    │  │                 │ DOCTYPE ─> doctype, raw text ─ > ─> text (in XML, a > in quotes or [ ] no)
 //    │  │                 │ [CDATA[ in XML or foreign content ─> cdata, raw text ─ ]]> ─> text
 //    │  │                 └ other ─> bogusComment
 //    │  └─ the end of a tag, but of the start tags below

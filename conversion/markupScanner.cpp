@@ -144,8 +144,7 @@ bool beginsTagName(char c, Markup markup) {
                 } else if (*at == '>') {
                     tagNameEnds();
                     tagEnds();
-                } else if (!inRawText_ && mayChange(*at)) {
-                    inRawText_ = true;
+                } else if (keptFrom(*at)) {
                     return at;
                 } else {
                     addToTagName(*at);
@@ -171,10 +170,7 @@ bool beginsTagName(char c, Markup markup) {
                 state_ = c == '=' ? State::beforeAttributeValue : State::afterAttributeName;
                 return c == '=' ? at + 1 : at;
             }
-            if (!inRawText_ && mayChange(c)) {
-                inRawText_ = true;
-                return at;
-            }
+            if (keptFrom(c)) return at;
             if (readsAttributes_) attributes_.nameByte(c);
             return at + 1;
         case State::afterAttributeName:
@@ -266,9 +262,7 @@ bool beginsTagName(char c, Markup markup) {
             if (declaration_ == commentOpening) {
                 state_ = State::commentStart;
             } else if (declaration_ == doctypeOpening) {
-                // A browser reads no references in a DOCTYPE.
                 state_ = State::doctype;
-                inRawText_ = true;
                 doctype_.clear();
             } else {
                 state_ = State::cdata;
@@ -331,6 +325,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return at + 1;
         case State::doctype:
+            if (keptFrom(c)) return at;
             if (c == '>') {
                 doctypeEnds();
                 return at + 1;
@@ -346,10 +341,12 @@ bool beginsTagName(char c, Markup markup) {
             if (doctype_.size() < doctypeKept) doctype_ += c;
             return at + 1;
         case State::doctypeLiteral:
+            if (keptFrom(c)) return at;
             if (c == quote_) state_ = State::doctype;
             if (doctype_.size() < doctypeKept) doctype_ += c;
             return at + 1;
         case State::internalSubset:
+            if (keptFrom(c)) return at;
             if (c == '"' || c == '\'') {
                 state_ = State::internalSubsetLiteral;
                 quote_ = c;
@@ -358,6 +355,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return at + 1;
         case State::internalSubsetLiteral:
+            if (keptFrom(c)) return at;
             if (c == quote_) state_ = State::internalSubset;
             return at + 1;
         case State::cdata:
@@ -525,7 +523,9 @@ const char* MarkupScanner::tagOfANameAlone(const char* from, const char* end) {
     if (at == end || !beginsTagName(*at, markup_)) return nullptr;
     const char* const name = at;
     for (; at != end && *at != '>'; ++at) {
-        if (isSpace(*at) || *at == '/' || mayChange(*at)) return nullptr;
+        // Read as signed, the bytes beyond ASCII, the control bytes and the space are those up to
+        // a space.
+        if (static_cast<signed char>(*at) <= ' ' || *at == '/' || *at == '&') return nullptr;
     }
     if (at == end) return nullptr;
     startTag(endTag);
@@ -543,6 +543,12 @@ void MarkupScanner::startTag(bool endTag) {
     readsAttributes_ = false;
     selfClosing_ = false;
     tagNameSize_ = 0;
+}
+
+bool MarkupScanner::keptFrom(char c) {
+    if (inRawText_ || !mayChange(c)) return false;
+    inRawText_ = true;
+    return true;
 }
 
 void MarkupScanner::tagNameEnds() {

@@ -36,8 +36,8 @@ namespace quenvar {
 //    │  │        │ │                   └ other ─> bogusComment ─ > ─> text
 //    │  │        │ └ ? ─> bogusComment in HTML, processingInstruction ─ ?> ─> text in XML
 //    │  │        └ ! ─> declarationOpen ─ -- ─> the comment states ─ -->, --!> ─> text
-//    │  │                 │ DOCTYPE ─> doctype, raw text ─ > ─> text (in XML, a > in quotes or [ ] no)
-//    │  │                 │ [CDATA[ in XML or foreign content ─> cdata, raw text ─ ]]> ─> text
+//    │  │                 │ DOCTYPE ─> doctype, raw text ─ > ─> text (in XML, a > in quotes or [ ]
+//    no) │  │                 │ [CDATA[ in XML or foreign content ─> cdata, raw text ─ ]]> ─> text
 //    │  │                 └ other ─> bogusComment
 //    │  └─ the end of a tag, but of the start tags below
 //    ├──── untaggedText ─ </ and the element's name in any case ─> tagName, of that end tag,
@@ -141,9 +141,14 @@ class MarkupScanner {
     // The dashes and "<" of an escaped script, and the byte after them in `next`.
     const char* escapedScriptByte(const char* at, State dash, State lessThan, State next);
     // Reads at once a tag whose name stands alone, <p> or </p>, after its "<" at `from`, where
-    // it is whole before `end`: where it ends; null for any other.
+    // it is whole before `end` and its name all printable ASCII but "&": where it ends; null for
+    // any other.
     const char* tagOfANameAlone(const char* from, const char* end);
     void startTag(bool endTag);
+    // Whether raw text begins at a byte of a DOCTYPE or a name, where a browser reads no
+    // reference: at the first that a conversion may change, so that a page whose DOCTYPE and
+    // names are ASCII is read as one run of text between its raw text elements.
+    bool keptFrom(char c);
     // The name of the tag, or of an attribute, has been read: a browser reads no reference in it.
     void tagNameEnds();
     void attributeNameEnds();

@@ -70,7 +70,9 @@ std::string noPaths();
 std::string standardInputNotAlone();
 std::string stdinNameWithoutStandardInput();
 
-std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
+// Why a page failed; for an XML page that named references would make unreadable, a second line
+// says what serves.
+std::string failureLine(Phase phase, std::string_view path, const Failure& failure);
 
 // The old content of a page put back (--restore); `kept`, where what the page held is kept, if
 // anywhere.

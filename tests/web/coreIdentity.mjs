@@ -70,7 +70,9 @@ for (const options of choices) {
         errors = error.stderr.toString();
     }
     const refusals = new Map();
-    for (const line of errors.split('\n').filter(Boolean)) {
+    // What serves instead follows the refusal of an XML page that names no references.
+    const advice = 'quenvar-convert: --numeric writes decimal references (&#233;), which need no DOCTYPE.';
+    for (const line of errors.split('\n').filter((line) => line && line !== advice)) {
         const match = /^quenvar-convert: error while reading (.*?): (.*)$/.exec(line);
         if (!match) throw new Error(`${label}: the command said: ${line}`);
         refusals.set(match[1], match[2]);

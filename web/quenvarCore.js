@@ -3,6 +3,7 @@
 //
 //   const core = await loadCore(new URL('quenvar.wasm', import.meta.url));
 //   const {outcome, reason} = await core.convertBlob(file, file.name, options, writePiece);
+//   (the bytes given to writePiece are the core's again once the promise it returns settles)
 //   const {outcome, text} = core.convertText(text, options);
 //   core.reasonText(reason, detail)
 //
@@ -220,28 +221,27 @@ async function* reads(blob) {
 }
 
 // A page's new bytes, gathered from the module's memory into pieces of `writeSize` for
-// `writePiece`, each one its own.
+// `writePiece`, in one array used again once writePiece is done with it: a new array for each
+// piece would leave the browser's memory full of them until its next collection.
 class Output {
     constructor(writePiece) {
         this.writePiece = writePiece;
-        this.piece = null;
+        this.piece = new Uint8Array(writeSize);
         this.size = 0;
     }
 
     // Takes `bytes` from the module's memory before the module is called again.
     async add(bytes) {
-        if (this.size + bytes.length > (this.piece?.length ?? writeSize)) await this.flush();
-        this.piece ??= new Uint8Array(Math.max(writeSize, bytes.length));
+        if (this.size + bytes.length > this.piece.length) await this.flush();
+        if (bytes.length > this.piece.length) this.piece = new Uint8Array(bytes.length);
         this.piece.set(bytes, this.size);
         this.size += bytes.length;
     }
 
     async flush() {
         if (this.size === 0) return;
-        const piece = this.piece.subarray(0, this.size);
-        this.piece = null;
+        await this.writePiece(this.piece.subarray(0, this.size));
         this.size = 0;
-        await this.writePiece(piece);
     }
 }
 

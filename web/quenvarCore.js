@@ -145,7 +145,7 @@ class Core {
         // A page no larger than this is read once, and what was read kept for its conversion.
         const kept = blob.size <= keptWhole ? [] : null;
         e.quenvar_begin_page(instance.input(encoder.encode(name)), ...choice);
-        for await (const read of reads(blob)) {
+        for await (const read of kept ? reads(blob) : readsInPlace(blob)) {
             for (const piece of this.piecesOf(read)) e.quenvar_survey(instance.input(piece));
             kept?.push(read);
         }
@@ -153,7 +153,7 @@ class Core {
         if (verdict === 'failed') return instance.failure();
         if (verdict === 'unchanged') return {outcome: 'unchanged'};
         const out = new Output(writePiece);
-        for await (const read of kept ?? reads(blob)) {
+        for await (const read of kept ?? readsInPlace(blob)) {
             for (const piece of this.piecesOf(read)) {
                 await out.add(instance.produced(e.quenvar_convert(instance.input(piece))));
             }
@@ -203,7 +203,8 @@ class Core {
     }
 }
 
-// A Blob's bytes, `readSize` at a time; the next read is under way while one is used.
+// A Blob's bytes, `readSize` at a time, each read its own; the next read is under way while one
+// is used.
 async function* reads(blob) {
     const read = (start) => {
         if (start >= blob.size) return null;
@@ -217,6 +218,34 @@ async function* reads(blob) {
         const bytes = next;
         next = read(start + readSize);
         yield new Uint8Array(await bytes);
+    }
+}
+
+// The same bytes read into one array, used again for the next read once the one before is used:
+// the browser's memory then holds no more of the page than that, whatever the page's size.
+async function* readsInPlace(blob) {
+    let reader;
+    try {
+        reader = blob.stream().getReader({mode: 'byob'});
+    } catch {
+        // A browser whose Blob streams cannot be read into the script's own memory.
+        yield* reads(blob);
+        return;
+    }
+    try {
+        let buffer = new ArrayBuffer(readSize);
+        for (let done = false; !done;) {
+            let size = 0;
+            while (size < readSize && !done) {
+                const read = await reader.read(new Uint8Array(buffer, size));
+                done = read.done;
+                buffer = read.value.buffer;
+                size += read.value.length;
+            }
+            if (size > 0) yield new Uint8Array(buffer, 0, size);
+        }
+    } finally {
+        reader.cancel().catch(() => {});
     }
 }
 

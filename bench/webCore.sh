@@ -10,12 +10,12 @@ build=${1:-$here/../build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+made=$("$here/frenchPages.sh" "$work")
 pages=()
-for size in 10000000 $((64 << 20)); do
-    "$here/frenchDocumentation.sh" "$work/$size.html" "$size"
-    cp "$work/$size.html" "$work/$size-references.html"
-    "$build/quenvar-convert" --to-references --characters all --quiet "$work/$size-references.html"
-    pages+=("references=$work/$size.html" "letters=$work/$size-references.html")
+for page in $made; do
+    cp "$page" "${page%.html}-references.html"
+    "$build/quenvar-convert" --to-references --characters all --quiet "${page%.html}-references.html"
+    pages+=("references=$page" "letters=${page%.html}-references.html")
 done
 node "$here/webCoreBench.mjs" "$here/../web/quenvar.wasm" "$build/bench/quenvar_bench_page_core" \
     "${pages[@]}"

@@ -10,9 +10,6 @@ build=${1:-$here/../build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-pages=()
-for size in 10000000 $((64 << 20)); do
-    "$here/frenchDocumentation.sh" "$work/$size.html" "$size"
-    pages+=("$work/$size.html")
-done
+made=$("$here/frenchPages.sh" "$work")
+mapfile -t pages <<<"$made"
 node "$here/webPageChromium.mjs" "$build/bench/quenvar_bench_page_core" "${pages[@]}"

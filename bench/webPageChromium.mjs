@@ -60,15 +60,15 @@ try {
         const url = `/bench/${basename(path)}`;
         for (const characters of ['fourteen', 'french', 'all']) {
             const {best: seconds, reading} = await page.evaluate(async (url, characters, runs) => {
-                const {loadCore} = await import('./quenvarCore.js');
+                const {loadCore, readSize} = await import('./quenvarCore.js');
                 const core = await loadCore(new URL('quenvar.wasm', location.href));
                 const blob = await (await fetch(url)).blob();
-                // What reading alone takes: the Blob once, in the core's pieces.
+                // What reading alone takes: the Blob once, as the core reads it.
                 let reading = Infinity;
                 for (let run = 0; run < runs; run++) {
                     const start = performance.now();
-                    for (let at = 0; at < blob.size; at += core.pieceSize) {
-                        await blob.slice(at, at + core.pieceSize).arrayBuffer();
+                    for (let at = 0; at < blob.size; at += readSize) {
+                        await blob.slice(at, at + readSize).arrayBuffer();
                     }
                     reading = Math.min(reading, (performance.now() - start) / 1000);
                 }

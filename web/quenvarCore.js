@@ -3,6 +3,7 @@
 //
 //   const core = await loadCore(new URL('quenvar.wasm', import.meta.url));
 //   const {outcome, reason} = await core.convertBlob(file, file.name, options, writePiece);
+//   (the bytes given to writePiece are the core's again once the promise it returns settles)
 //   const {outcome, text} = core.convertText(text, options);
 //   core.reasonText(reason, detail)
 //
@@ -20,6 +21,10 @@ const verdicts = ['unchanged', 'converted', 'failed'];
 
 // Pages up to this size are read once; larger ones twice, so that memory does not grow with them.
 const keptWhole = 64 << 20;
+// How much of a page is asked of its Blob at a time, and the most its new bytes are handed on in:
+// each read and each write costs the browser a round trip between its processes, whatever its size.
+export const readSize = 4 << 20;
+const writeSize = 4 << 20;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -63,9 +68,14 @@ class Instance {
         this.bytes(this.exports.quenvar_input(bytes.length), bytes.length).set(bytes);
         return bytes.length;
     }
-    // The bytes of the output, `size` of them, copied out of the module's memory.
+    // The bytes of the output, `size` of them, where they lie in the module's memory: theirs only
+    // until the module's next call.
+    produced(size) {
+        return this.bytes(this.exports.quenvar_output(), size);
+    }
+    // The same bytes, copied out of the module's memory.
     output(size) {
-        return this.bytes(this.exports.quenvar_output(), size).slice();
+        return this.produced(size).slice();
     }
     text(size) {
         return decoder.decode(this.output(size));
@@ -104,8 +114,12 @@ class Core {
         const outOfMemory = this[which].exports.quenvar_out_of_memory() !== 0;
         this[which] = new Instance(this.module);
         if (!outOfMemory) throw error;
-        return {outcome: 'failed', reason: 'outOfMemory', detail: '',
-                message: this.reasonText('outOfMemory')};
+        return {
+            outcome: 'failed',
+            reason: 'outOfMemory',
+            detail: '',
+            message: this.reasonText('outOfMemory')
+        };
     }
 
     // Converts a page, read in pieces: all of it for what it is, then, if it changes, converted
@@ -128,29 +142,32 @@ class Core {
     async convertPage(blob, name, choice, writePiece) {
         const instance = this.pages;
         const e = instance.exports;
-        const pieceSize = this.pieceSize;
-        const pieces = async function* () {
-            for (let start = 0; start < blob.size; start += pieceSize) {
-                yield new Uint8Array(await blob.slice(start, start + pieceSize).arrayBuffer());
-            }
-        };
-        // A page no larger than this is read once, and its pieces kept for its conversion.
+        // A page no larger than this is read once, and what was read kept for its conversion.
         const kept = blob.size <= keptWhole ? [] : null;
         e.quenvar_begin_page(instance.input(encoder.encode(name)), ...choice);
-        for await (const piece of pieces()) {
-            e.quenvar_survey(instance.input(piece));
-            kept?.push(piece);
+        for await (const read of kept ? reads(blob) : readsInPlace(blob)) {
+            for (const piece of this.piecesOf(read)) e.quenvar_survey(instance.input(piece));
+            kept?.push(read);
         }
         const verdict = verdicts[e.quenvar_verdict()];
         if (verdict === 'failed') return instance.failure();
         if (verdict === 'unchanged') return {outcome: 'unchanged'};
-        for await (const piece of kept ?? pieces()) {
-            const size = e.quenvar_convert(instance.input(piece));
-            if (size > 0) await writePiece(instance.output(size));
+        const out = new Output(writePiece);
+        for await (const read of kept ?? readsInPlace(blob)) {
+            for (const piece of this.piecesOf(read)) {
+                await out.add(instance.produced(e.quenvar_convert(instance.input(piece))));
+            }
         }
-        const size = e.quenvar_finish();
-        if (size > 0) await writePiece(instance.output(size));
+        await out.add(instance.produced(e.quenvar_finish()));
+        await out.flush();
         return {outcome: 'converted'};
+    }
+
+    // What was read, in the pieces the module takes: its memory grows with a piece, not a read.
+    * piecesOf(bytes) {
+        for (let start = 0; start < bytes.length; start += this.pieceSize) {
+            yield bytes.subarray(start, start + this.pieceSize);
+        }
     }
 
     // Converts a text, as UTF-8 and read as a page's markup: what a script or a style holds is
@@ -181,8 +198,79 @@ class Core {
         const instance = this.texts;
         const keyBytes = encoder.encode(key);
         const size = instance.input(joined([keyBytes, encoder.encode(String(detail))]));
-        return instance.text(instance.exports.quenvar_reason_text(keyBytes.length,
-                                                                  size - keyBytes.length));
+        return instance.text(
+            instance.exports.quenvar_reason_text(keyBytes.length, size - keyBytes.length));
+    }
+}
+
+// A Blob's bytes, `readSize` at a time, each read its own; the next read is under way while one
+// is used.
+async function* reads(blob) {
+    const read = (start) => {
+        if (start >= blob.size) return null;
+        const bytes = blob.slice(start, start + readSize).arrayBuffer();
+        // A read no longer awaited, once the page has failed, fails unheard.
+        bytes.catch(() => {});
+        return bytes;
+    };
+    let next = read(0);
+    for (let start = 0; next; start += readSize) {
+        const bytes = next;
+        next = read(start + readSize);
+        yield new Uint8Array(await bytes);
+    }
+}
+
+// The same bytes read into one array, used again for the next read once the one before is used:
+// the browser's memory then holds no more of the page than that, whatever the page's size.
+async function* readsInPlace(blob) {
+    let reader;
+    try {
+        reader = blob.stream().getReader({mode: 'byob'});
+    } catch {
+        // A browser whose Blob streams cannot be read into the script's own memory.
+        yield* reads(blob);
+        return;
+    }
+    try {
+        let buffer = new ArrayBuffer(readSize);
+        for (let done = false; !done;) {
+            let size = 0;
+            while (size < readSize && !done) {
+                const read = await reader.read(new Uint8Array(buffer, size));
+                done = read.done;
+                buffer = read.value.buffer;
+                size += read.value.length;
+            }
+            if (size > 0) yield new Uint8Array(buffer, 0, size);
+        }
+    } finally {
+        reader.cancel().catch(() => {});
+    }
+}
+
+// A page's new bytes, gathered from the module's memory into pieces of `writeSize` for
+// `writePiece`, in one array used again once writePiece is done with it: a new array for each
+// piece would leave the browser's memory full of them until its next collection.
+class Output {
+    constructor(writePiece) {
+        this.writePiece = writePiece;
+        this.piece = new Uint8Array(writeSize);
+        this.size = 0;
+    }
+
+    // Takes `bytes` from the module's memory before the module is called again.
+    async add(bytes) {
+        if (this.size + bytes.length > this.piece.length) await this.flush();
+        if (bytes.length > this.piece.length) this.piece = new Uint8Array(bytes.length);
+        this.piece.set(bytes, this.size);
+        this.size += bytes.length;
+    }
+
+    async flush() {
+        if (this.size === 0) return;
+        await this.writePiece(this.piece.subarray(0, this.size));
+        this.size = 0;
     }
 }
 

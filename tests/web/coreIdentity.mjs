@@ -82,7 +82,7 @@ for (const options of choices) {
         const original = readFileSync(join(originals, name));
         const pieces = [];
         const result = await core.convertBlob(new Blob([original]), name, options,
-                                              async (piece) => pieces.push(piece));
+                                              async (piece) => pieces.push(piece.slice()));
         const native = readFileSync(join(folder, name));
         const refusal = refusals.get(name);
         const differs = (what) => differences.push(`${label}, ${name}: ${what}`);

@@ -1,6 +1,7 @@
 // node coreMemory.mjs QUENVAR_WASM PAGE FOLDER: a page of 1 GiB, made in FOLDER of PAGE again and
-// again, converts through the web page's WebAssembly core, read from its file in pieces, with the
-// core's memory no larger than for PAGE alone, and the whole process's by less than 256 MiB. Then
+// again, converts through the web page's WebAssembly core, read from its file in pieces, into
+// PAGE's own conversion again and again, with the core's memory no larger than for PAGE alone,
+// and the whole process's by less than 256 MiB. Then
 // PAGE, and a text, converted once the core's memory can grow no more, fail as the programs fail
 // for want of memory, and the next ones convert.
 
@@ -21,28 +22,41 @@ for (let size = 0; size < gib; size += page.length) appendFileSync(largePath, pa
 const module = readFileSync(wasm);
 const core = await loadCore(module);
 // Every character outside ASCII to its name: the conversion that writes the most.
-const options = {direction: 'references', characters: 'all', numeric: false};
-const convert = async (blob) => {
+const options = {
+    direction: 'references',
+    characters: 'all',
+    numeric: false
+};
+// `expected` is what is written, again and again, or nothing when it is not known.
+const convert = async (blob, expected) => {
     let written = 0;
+    let differs = null;
     let peak = process.memoryUsage().rss;
+    const pieces = [];
     const result = await core.convertBlob(blob, 'large.html', options, async (piece) => {
+        if (!expected) pieces.push(piece.slice());
+        for (let i = 0; i < piece.length && expected && differs === null; i++) {
+            if (piece[i] !== expected[(written + i) % expected.length]) differs = written + i;
+        }
         written += piece.length;
         peak = Math.max(peak, process.memoryUsage().rss);
     });
-    return {result, written, peak};
+    return {result, written, differs, peak, bytes: Buffer.concat(pieces)};
 };
 
 const failures = [];
 const small = await convert(await openAsBlob(pagePath));
 const afterSmall = core.memoryBytes;
 const rssBefore = process.memoryUsage().rss;
-const large = await convert(await openAsBlob(largePath));
+const large = await convert(await openAsBlob(largePath), small.bytes);
 rmSync(largePath);
 
 for (const [name, run] of [['the page', small], ['the 1 GiB page', large]]) {
     if (run.result.outcome !== 'converted') failures.push(`${name}: ${JSON.stringify(run.result)}`);
 }
 if (large.written < gib) failures.push(`only ${large.written} bytes written of the 1 GiB page`);
+if (large.differs !== null)
+    failures.push(`the 1 GiB page's conversion differs at ${large.differs}`);
 if (core.memoryBytes !== afterSmall) {
     failures.push(`the core's memory grew from ${afterSmall} to ${core.memoryBytes} bytes`);
 }
@@ -59,12 +73,16 @@ const blocked = (instance) => {
     memory.grow((4 * gib - memory.buffer.byteLength) / (64 << 10));
 };
 const outOfMemory = 'The page is too large for the memory available.';
-const pageOptions = {direction: 'references'};
+const pageOptions = {
+    direction: 'references'
+};
 const text = page.toString('utf8');
 for (const [what, instance, convert] of [
-    ['a page', 'pages', () => fresh.convertBlob(new Blob([page]), 'page.html', pageOptions,
-                                                 async () => {})],
-    ['a text', 'texts', () => fresh.convertText(text, pageOptions)],
+         [
+             'a page', 'pages',
+             () => fresh.convertBlob(new Blob([page]), 'page.html', pageOptions, async () => {})
+         ],
+         ['a text', 'texts', () => fresh.convertText(text, pageOptions)],
 ]) {
     fresh.convertText('é', pageOptions);
     await fresh.convertBlob(new Blob(['<p>é</p>']), 'small.html', pageOptions, async () => {});
@@ -79,7 +97,8 @@ for (const [what, instance, convert] of [
 }
 
 for (const failure of failures) console.error(`FAILED: ${failure}`);
-console.log(`1 GiB page: ${(large.written / mib).toFixed(0)} MiB written; the core's memory ` +
-            `${(coreMemory / mib).toFixed(1)} MiB, the process grew by ` +
-            `${(growth / mib).toFixed(0)} MiB at the most`);
+console.log(
+    `1 GiB page: ${(large.written / mib).toFixed(0)} MiB written; the core's memory ` +
+    `${(coreMemory / mib).toFixed(1)} MiB, the process grew by ` +
+    `${(growth / mib).toFixed(0)} MiB at the most`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -9,9 +9,9 @@ command=$1 wasm=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One set of the site's pages, and a page of a few pieces.
+# One set of the site's pages, and a page that the core reads, and writes, in several pieces.
 "$here/../../bench/frenchSite.sh" "$work/site" 500 >/dev/null
-"$here/../../bench/frenchDocumentation.sh" "$work/documentation.html" $((2 << 20))
+"$here/../../bench/frenchDocumentation.sh" "$work/documentation.html" $((10 << 20))
 
 status=0
 node "$here/coreIdentity.mjs" "$command" "$wasm" "$here/../fuzz/corpus" "$work/site" \

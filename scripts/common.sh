@@ -8,8 +8,11 @@ test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
 test_packages+=(pre-commit)
 # For the screenshots that compare the pictures with their faces, pixel for pixel.
 test_packages+=(imagemagick)
-# For the page's tests: Debian's Chromium, driven from node by the tests' npm packages.
-test_packages+=(chromium nodejs npm)
+# For the page's tests: Debian's Chromium, driven from node by the tests' npm packages; node also
+# runs the page's WebAssembly beside the native command. Debian's npm only where node came without
+# one: a node from another archive brings its own npm, and conflicts with Debian's.
+test_packages+=(chromium nodejs)
+command -v npm >/dev/null || test_packages+=(npm)
 # For the file access tests: setfacl, to give pages and folders access control lists.
 test_packages+=(acl)
 # For the accessibility test: a session D-Bus, the accessibility bus and its registry, and the
@@ -38,8 +41,6 @@ windows_packages+=(g++ qt6-base-dev qt6-qpa-plugins libgl-dev)
 # library, C library and compiler runtime.
 web_packages=(cmake make clang-16 lld-16 libc++-16-dev-wasm32 libc++abi-16-dev-wasm32
               libclang-rt-16-dev-wasm32 wasi-libc)
-# For the web page's tests: node runs its WebAssembly beside the native command.
-test_packages+=(nodejs)
 
 # Installs the named Debian packages that are missing; does nothing when all are there.
 install_missing() {

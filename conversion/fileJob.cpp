@@ -85,7 +85,7 @@ class PageWriting {
             if (request_.rewriting == Rewriting::alwaysWithLineEnd) {
                 return writeWithLineEnd(*encoding, *readWhole);
             }
-            return writeChanges();
+            return writeChanges(*readWhole);
         } catch (const std::bad_alloc&) {
             const Failure outOfMemory{FailureReason::outOfMemory};
             if (!replacing_) return {failed(Phase::reading, outOfMemory), nullptr};
@@ -102,9 +102,10 @@ class PageWriting {
         bool changes;
     };
 
-    // A page that is refused is refused before anything is written.
-    WrittenPage writeChanges() {
-        const Result<ReadThrough> read = readThrough();
+    // A page that is refused is refused before anything is written. `headIsWhole`: as for
+    // readThrough().
+    WrittenPage writeChanges(bool headIsWhole) {
+        const Result<ReadThrough> read = readThrough(headIsWhole);
         if (!read) return {failed(Phase::reading, read.failure()), nullptr};
         if (!read->changes || request_.rewriting == Rewriting::checkOnly) {
             return {{read->changes, std::nullopt}, nullptr};
@@ -126,7 +127,7 @@ class PageWriting {
     WrittenPage writeWithLineEnd(TextEncoding shown, bool encodingKnown) {
         Result<TextEncoding> encoding = shown;
         if (needsNamesFromDoctype()) {
-            const Result<ReadThrough> read = readThrough();
+            const Result<ReadThrough> read = readThrough(encodingKnown);
             if (!read) return {failed(Phase::reading, read.failure()), nullptr};
             encoding = read->encoding;
             encodingKnown = true;
@@ -159,13 +160,23 @@ class PageWriting {
     }
 
     // Reads the page through, from what readHead() read, to choose its encoding and to see whether
-    // it changes at all. Which encoding the page has is only known at its end, so both that it
-    // may have are followed where characters are looked for, and where references may stand for
-    // characters that one of them lacks; the fourteen letters' references change a page alike in
-    // both. An XML page that would be given names that it has no DOCTYPE for is refused.
-    Result<ReadThrough> readThrough() {
-        const bool followBoth =
+    // it changes at all. Which encoding a longer page has is only known at its end, so both that
+    // it may have are followed where characters are looked for, and where references may stand
+    // for characters that one of them lacks; the fourteen letters' references change a page alike
+    // in both. An XML page that would be given names that it has no DOCTYPE for is refused. A
+    // page that readHead() read whole (`headIsWhole`) has its encoding known at once, and is
+    // looked at from where a change could be, and not at all where none could.
+    Result<ReadThrough> readThrough(bool headIsWhole) {
+        std::optional<TextEncoding> known;
+        if (headIsWhole) {
+            const Result<TextEncoding> encoding = detector_.encoding();
+            if (!encoding) return encoding.failure();
+            known = *encoding;
+        }
+        const bool byEncoding =
             request_.mode == toReferences || request_.characters.set != CharacterSet::fourteen;
+        const bool followUtf8 = !byEncoding || !known || *known == TextEncoding::utf8;
+        const bool followSingleByte = byEncoding && (!known || *known != TextEncoding::utf8);
         PageConverter asSingleByte(request_.mode, detector_.singleByteEncoding(), markup_,
                                    request_.characters);
         PageConverter asUtf8(request_.mode, TextEncoding::utf8, markup_, request_.characters);
@@ -174,27 +185,31 @@ class PageWriting {
         // Only an XML page that may be refused asks which references its conversion writes.
         std::optional<NamesWatch> namesAsSingleByte, namesAsUtf8;
         if (needsNamesFromDoctype()) {
-            namesAsSingleByte.emplace(request_, detector_.singleByteEncoding(), markup_);
-            namesAsUtf8.emplace(request_, TextEncoding::utf8, markup_);
+            if (followSingleByte) {
+                namesAsSingleByte.emplace(request_, detector_.singleByteEncoding(), markup_);
+            }
+            if (followUtf8) namesAsUtf8.emplace(request_, TextEncoding::utf8, markup_);
         }
         for (;;) {
             const Result<std::string_view> piece = reader_.next();
             if (!piece) return piece.failure();
             if (piece->empty()) break;
-            changesAsUtf8 = asUtf8.changes(*piece);
-            if (followBoth) changesAsSingleByte = asSingleByte.changes(*piece);
-            if (namesAsUtf8) {
-                namesAsUtf8->see(*piece);
-                namesAsSingleByte->see(*piece);
-            }
+            const auto changes = [&](PageConverter& converter) {
+                return headIsWhole ? converter.changesToTheEnd(*piece) : converter.changes(*piece);
+            };
+            if (followUtf8) changesAsUtf8 = changes(asUtf8);
+            if (followSingleByte) changesAsSingleByte = changes(asSingleByte);
+            if (namesAsUtf8) namesAsUtf8->see(*piece);
+            if (namesAsSingleByte) namesAsSingleByte->see(*piece);
         }
         const Result<TextEncoding> encoding = detector_.encoding();
         if (!encoding) return encoding.failure();
-        const bool changes =
-            *encoding == TextEncoding::utf8 || !followBoth ? changesAsUtf8 : changesAsSingleByte;
+        const bool asUtf8Decides = *encoding == TextEncoding::utf8 || !byEncoding;
+        const bool changes = asUtf8Decides ? changesAsUtf8 : changesAsSingleByte;
         // A page that nothing changes stays as readable as it was.
-        if (changes && needsNamesFromDoctype() && !asUtf8.doctypeGivesHtmlNames() &&
-            (*encoding == TextEncoding::utf8 ? namesAsUtf8 : namesAsSingleByte)->writesNames()) {
+        if (changes && needsNamesFromDoctype() &&
+            !(asUtf8Decides ? asUtf8 : asSingleByte).doctypeGivesHtmlNames() &&
+            (asUtf8Decides ? namesAsUtf8 : namesAsSingleByte)->writesNames()) {
             return Failure{FailureReason::xmlWithoutNames};
         }
         return ReadThrough{*encoding, changes};

@@ -1,5 +1,6 @@
 #include "conversion/pageConverter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quenvar {
@@ -42,18 +43,32 @@ std::string_view PageConverter::convert(std::string_view piece, std::string& scr
     }
 }
 
-bool PageConverter::changes(std::string_view piece) {
+bool PageConverter::changes(std::string_view piece) { return look(piece, false); }
+
+bool PageConverter::changesToTheEnd(std::string_view rest) { return look(rest, true); }
+
+bool PageConverter::look(std::string_view piece, bool ends) {
+    // Bytes ahead that hold no change: only their markup is read.
+    std::size_t unchanged = 0;
     while (!piece.empty() && !(changed_ && scanner_.doctypeKnown())) {
+        if (ends && !changed_ && unchanged == 0) {
+            unchanged = text_.firstPossibleChange(piece);
+            if (unchanged == piece.size()) return false;
+        }
         const bool raw = scanner_.inRawText();
         // Read a little at a time, so that reading stops soon after the first change.
-        const std::size_t run = scanner_.advance(piece.substr(0, changesReadAtOnce));
+        const std::size_t run =
+            scanner_.advance(piece.substr(0, unchanged != 0 ? unchanged : changesReadAtOnce));
         if (raw) {
             // What the text held back is no letter or reference: it changes nothing.
             text_ = PieceConverter(mode_, encoding_, characters_);
+        } else if (unchanged != 0) {
+            text_.passOver(piece.substr(0, run));
         } else if (!changed_ && text_.changes(piece.substr(0, run))) {
             changed_ = true;
         }
         piece.remove_prefix(run);
+        unchanged -= std::min(unchanged, run);
     }
     return changed_;
 }

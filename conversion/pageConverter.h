@@ -30,12 +30,19 @@ class PageConverter {
     // conversion. Once that and what the DOCTYPE says are known, the rest of the page is not read.
     // A converter either converts or looks for changes.
     bool changes(std::string_view piece);
+    // The same for the page's last bytes, `rest`, read only as far as they must be: a rest that
+    // holds no byte that could change (a search, PieceConverter::firstPossibleChange) changes
+    // nothing, and its markup is not read; else its markup is read up to the first such byte,
+    // and on from there. What the DOCTYPE says is then known only where the page changes.
+    bool changesToTheEnd(std::string_view rest);
 
     // Whether the page's DOCTYPE, read so far, gives references the HTML names
     // (MarkupScanner::doctypeGivesHtmlNames).
     bool doctypeGivesHtmlNames() const { return scanner_.doctypeGivesHtmlNames(); }
 
   private:
+    // changes(), with `rest` the page's last bytes where `ends`.
+    bool look(std::string_view piece, bool ends);
     // Raw text begins: the text before it can hold back nothing more.
     void textEnds();
 

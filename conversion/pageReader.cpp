@@ -1,11 +1,12 @@
 #include "conversion/pageReader.h"
 
-#include <span>
-
 namespace quenvar {
 
 PageReader::PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize)
-    : page_(page), detector_(detector), buffer_(pieceSize) {}
+    : page_(page),
+      detector_(detector),
+      buffer_(std::make_unique_for_overwrite<char[]>(pieceSize)),
+      bufferSize_(pieceSize) {}
 
 Result<std::string_view> PageReader::next() {
     if (head_) {
@@ -13,9 +14,9 @@ Result<std::string_view> PageReader::next() {
         head_.reset();
         return head;
     }
-    const Result<std::size_t> count = page_.read(buffer_);
+    const Result<std::size_t> count = page_.read({buffer_.get(), bufferSize_});
     if (!count) return count.failure();
-    const std::string_view piece(buffer_.data(), *count);
+    const std::string_view piece(buffer_.get(), *count);
     see(piece);
     return piece;
 }
@@ -24,8 +25,9 @@ Result<bool> PageReader::readHead() {
     // A read may give fewer bytes than asked for: the piece is filled, unless the page ends.
     std::size_t filled = 0;
     bool ended = false;
-    while (filled < buffer_.size()) {
-        const Result<std::size_t> count = page_.read(std::span(buffer_).subspan(filled));
+    while (filled < bufferSize_) {
+        const Result<std::size_t> count =
+            page_.read({buffer_.get() + filled, bufferSize_ - filled});
         if (!count) return count.failure();
         if (*count == 0) {
             ended = true;
@@ -33,7 +35,7 @@ Result<bool> PageReader::readHead() {
         }
         filled += *count;
     }
-    head_ = std::string_view(buffer_.data(), filled);
+    head_ = std::string_view(buffer_.get(), filled);
     see(*head_);
     return ended;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "conversion/encodingDetector.h"
 #include "platform/fileAccess.h"
@@ -34,7 +34,9 @@ class PageReader {
 
     PageFile& page_;
     EncodingDetector& detector_;
-    std::vector<char> buffer_;
+    // Left as it is allocated: every read writes what it gives.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_;
     std::uint64_t offset_ = 0;              // of the next byte to read
     std::optional<std::string_view> head_;  // read by readHead(), and not yet given
 };

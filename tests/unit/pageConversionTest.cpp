@@ -230,15 +230,28 @@ TEST(PageConversion, ChangesOnlyWhereTheTextChanges) {
         {"<p title=\"&eacute;\"><style>", toLetters, true},
         {"é<script>", toLetters, false},
         {"&eacute<script>;", toLetters, false},
+        // Bytes that could change, but in raw text, before and after a change.
+        {"<script>é</script><p class=\"ç\">ç<!-- é --><style>é", toReferences, true},
+        {"<p>ç</p><script>é<!--<p>é--></script>ç</p>", toReferences, false},
+        {"<xmp>&eacute;</xmp>&amp<title>&eacute;</title>", toLetters, true},
+        {"<p>&amp; &eacutex</p><iframe>&eacute;</iframe>", toLetters, false},
     };
     for (const auto& c : cases) {
         for (std::size_t size = 1; size <= c.page.size(); ++size) {
-            PageConverter converter(c.mode, TextEncoding::utf8, html);
-            bool changed = false;
-            for (std::size_t at = 0; at < c.page.size(); at += size) {
-                if (converter.changes(std::string_view(c.page).substr(at, size))) changed = true;
+            // The page's last piece looked at as a last one, and as any other.
+            for (const bool lastAsLast : {false, true}) {
+                PageConverter converter(c.mode, TextEncoding::utf8, html);
+                bool changed = false;
+                for (std::size_t at = 0; at < c.page.size(); at += size) {
+                    const std::string_view piece = std::string_view(c.page).substr(at, size);
+                    const bool last = lastAsLast && at + size >= c.page.size();
+                    if (last ? converter.changesToTheEnd(piece) : converter.changes(piece)) {
+                        changed = true;
+                    }
+                }
+                EXPECT_EQ(changed, c.changes) << c.page << " in pieces of " << size
+                                              << (lastAsLast ? ", the last as such" : "");
             }
-            EXPECT_EQ(changed, c.changes) << c.page << " in pieces of " << size;
         }
     }
 }

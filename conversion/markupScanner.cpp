@@ -41,6 +41,11 @@ constexpr std::size_t doctypeKept = 512;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+const char* skipSpaces(const char* at, const char* end) {
+    while (at != end && isSpace(*at)) ++at;
+    return at;
+}
+
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // An XML name may also begin with "_", ":" or a character beyond ASCII.
@@ -64,11 +69,11 @@ bool beginsTagName(char c, Markup markup) {
     const char c = *at;
     switch (state_) {
         case State::text:
-            // Most tags are a name alone, read here at once.
+            // Most tags begin with a name, read here at once.
             for (;;) {
                 const char* const opening = findByte(at, end, '<');
                 if (opening == end) return end;
-                at = tagOfANameAlone(opening + 1, end);
+                at = readTagName(opening + 1, end);
                 if (at == nullptr) {
                     state_ = State::tagOpen;
                     return opening + 1;
@@ -120,7 +125,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return end;
         case State::beforeAttributeName:
-            if (isSpace(c)) return at + 1;
+            if (isSpace(c)) return skipSpaces(at + 1, end);
             if (c == '/' || c == '>') {
                 state_ = State::afterAttributeName;
                 return at;
@@ -129,12 +134,17 @@ bool beginsTagName(char c, Markup markup) {
             // An "=" here begins the name.
             return c == '=' ? at + 1 : at;
         case State::attributeName:
-            if (isSpace(c) || c == '/' || c == '>') {
-                state_ = State::afterAttributeName;
-                return at;
+            for (; at != end; ++at) {
+                if (isSpace(*at) || *at == '/' || *at == '>') {
+                    state_ = State::afterAttributeName;
+                    return at;
+                }
+                if (*at == '=') {
+                    state_ = State::beforeAttributeValue;
+                    return at + 1;
+                }
             }
-            if (c == '=') state_ = State::beforeAttributeValue;
-            return at + 1;
+            return end;
         case State::afterAttributeName:
             if (isSpace(c)) return at + 1;
             if (c == '/') {
@@ -166,12 +176,17 @@ bool beginsTagName(char c, Markup markup) {
         case State::singleQuotedValue:
             return past('\'', at, end, State::afterQuotedValue);
         case State::unquotedValue:
-            if (isSpace(c)) {
-                state_ = State::beforeAttributeName;
-            } else if (c == '>') {
-                tagEnds();
+            for (; at != end; ++at) {
+                if (isSpace(*at)) {
+                    state_ = State::beforeAttributeName;
+                    return at + 1;
+                }
+                if (*at == '>') {
+                    tagEnds();
+                    return at + 1;
+                }
             }
-            return at + 1;
+            return end;
         case State::afterQuotedValue:
             if (c == '/') {
                 state_ = State::selfClosingStartTag;
@@ -360,20 +375,23 @@ std::size_t MarkupScanner::advance(std::string_view bytes) {
     return static_cast<std::size_t>(at - begin);
 }
 
-const char* MarkupScanner::tagOfANameAlone(const char* from, const char* end) {
+const char* MarkupScanner::readTagName(const char* from, const char* end) {
     const char* at = from;
     const bool endTag = at != end && *at == '/';
     if (endTag) ++at;
     if (at == end || !beginsTagName(*at, markup_)) return nullptr;
     const char* const name = at;
-    for (; at != end && *at != '>'; ++at) {
-        if (isSpace(*at) || *at == '/') return nullptr;
-    }
+    while (at != end && *at != '>' && *at != '/' && !isSpace(*at)) ++at;
     if (at == end) return nullptr;
     startTag(endTag);
     tagNameSize_ = static_cast<std::size_t>(at - name);
     if (tagNameSize_ <= tagName_.size()) std::transform(name, at, tagName_.begin(), lowerAscii);
-    tagEnds();
+    // As the tag name's state goes on from its end.
+    if (*at == '>') {
+        tagEnds();
+    } else {
+        state_ = *at == '/' ? State::selfClosingStartTag : State::beforeAttributeName;
+    }
     return at + 1;
 }
 

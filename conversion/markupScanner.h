@@ -98,9 +98,10 @@ class MarkupScanner {
     const char* step(const char* at, const char* end);
     // Reads up to the next `c` and past it, into state `next`; to `end` where there is none.
     const char* past(char c, const char* at, const char* end, State next);
-    // Reads at once a tag whose name stands alone, <p> or </p>, after its "<" at `from`, where
-    // it is whole before `end`: where it ends; null for any other.
-    const char* tagOfANameAlone(const char* from, const char* end);
+    // Reads at once the name of a tag, after its "<" at `from`, where it ends before `end`, and
+    // the byte that ends it, as the tag name's state does: where reading goes on; null where
+    // there is no tag name, or it does not end before `end`.
+    const char* readTagName(const char* from, const char* end);
     void startTag(bool endTag);
     void addToTagName(char c);
     // The tag just read has ended.

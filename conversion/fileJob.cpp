@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
+// How much of a piece is converted at a time: what its conversion holds is this much, grown by
+// the longest reference, at most, however the page is read.
+constexpr std::size_t convertedAtOnce = std::size_t{64} << 10;
+// And where two conversions are only compared, which writes nothing, so that fewer calls do not
+// pay: what the comparison holds is three such conversions.
+constexpr std::size_t watchedAtOnce = std::size_t{16} << 10;
+
 PageOutcome failed(Phase phase, Failure failure) {
     return {false, PageFailure{phase, std::move(failure)}};
 }
@@ -31,10 +38,13 @@ class NamesWatch {
           byNumber_(request.mode, encoding, markup, {request.characters.set, true}) {}
 
     void see(std::string_view piece) {
-        if (!watching_ || writesNames_) return;
-        namesAhead_ += byName_.convert(piece, scratch_);
-        numbersAhead_ += byNumber_.convert(piece, scratch_);
-        compare();
+        for (std::string_view rest = piece; !rest.empty() && watching_ && !writesNames_;) {
+            const std::string_view slice = rest.substr(0, watchedAtOnce);
+            namesAhead_ += byName_.convert(slice, scratch_);
+            numbersAhead_ += byNumber_.convert(slice, scratch_);
+            compare();
+            rest.remove_prefix(slice.size());
+        }
     }
     // Once the page has ended.
     bool writesNames() {
@@ -164,8 +174,9 @@ class PageWriting {
     // it may have are followed where characters are looked for, and where references may stand
     // for characters that one of them lacks; the fourteen letters' references change a page alike
     // in both. An XML page that would be given names that it has no DOCTYPE for is refused. A
-    // page that readHead() read whole (`headIsWhole`) has its encoding known at once, and is
-    // looked at from where a change could be, and not at all where none could.
+    // page that readHead() read whole (`headIsWhole`) has its encoding known at once. The last
+    // piece of a page is looked at from where a change could be, and not at all where none
+    // could.
     Result<ReadThrough> readThrough(bool headIsWhole) {
         std::optional<TextEncoding> known;
         if (headIsWhole) {
@@ -195,7 +206,8 @@ class PageWriting {
             if (!piece) return piece.failure();
             if (piece->empty()) break;
             const auto changes = [&](PageConverter& converter) {
-                return headIsWhole ? converter.changesToTheEnd(*piece) : converter.changes(*piece);
+                return reader_.ended() ? converter.changesToTheEnd(*piece)
+                                       : converter.changes(*piece);
             };
             if (followUtf8) changesAsUtf8 = changes(asUtf8);
             if (followSingleByte) changesAsSingleByte = changes(asSingleByte);
@@ -224,8 +236,12 @@ class PageWriting {
             const Result<std::string_view> piece = reader_.next();
             if (!piece) return PageFailure{Phase::reading, piece.failure()};
             if (piece->empty()) break;
-            if (auto failure = page_->write(converter.convert(*piece, scratch))) {
-                return PageFailure{Phase::writing, *failure};
+            for (std::string_view rest = *piece; !rest.empty();) {
+                const std::string_view slice = rest.substr(0, convertedAtOnce);
+                if (auto failure = page_->write(converter.convert(slice, scratch))) {
+                    return PageFailure{Phase::writing, *failure};
+                }
+                rest.remove_prefix(slice.size());
             }
         }
         scratch.assign(converter.finish());

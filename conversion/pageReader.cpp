@@ -14,30 +14,33 @@ Result<std::string_view> PageReader::next() {
         head_.reset();
         return head;
     }
-    const Result<std::size_t> count = page_.read({buffer_.get(), bufferSize_});
-    if (!count) return count.failure();
-    const std::string_view piece(buffer_.get(), *count);
-    see(piece);
-    return piece;
+    if (ended_) return std::string_view();
+    return fill();
 }
 
 Result<bool> PageReader::readHead() {
+    const Result<std::string_view> head = fill();
+    if (!head) return head.failure();
+    head_ = *head;
+    return ended_;
+}
+
+Result<std::string_view> PageReader::fill() {
     // A read may give fewer bytes than asked for: the piece is filled, unless the page ends.
     std::size_t filled = 0;
-    bool ended = false;
     while (filled < bufferSize_) {
         const Result<std::size_t> count =
             page_.read({buffer_.get() + filled, bufferSize_ - filled});
         if (!count) return count.failure();
         if (*count == 0) {
-            ended = true;
+            ended_ = true;
             break;
         }
         filled += *count;
     }
-    head_ = std::string_view(buffer_.get(), filled);
-    see(*head_);
-    return ended;
+    const std::string_view piece(buffer_.get(), filled);
+    see(piece);
+    return piece;
 }
 
 void PageReader::see(std::string_view piece) {

@@ -19,6 +19,8 @@ class PageReader {
 
     // The next piece of the page; empty at its end.
     Result<std::string_view> next();
+    // Whether the piece that next() gave last ends the page.
+    bool ended() const { return ended_ && !head_; }
     // Reads the first piece, or all of a page that is shorter, before anything else is read;
     // whether the page ended there. The next call of next() gives that piece.
     Result<bool> readHead();
@@ -26,9 +28,12 @@ class PageReader {
     void restart() {
         offset_ = 0;
         head_.reset();
+        ended_ = false;
     }
 
   private:
+    // Reads a piece, whole unless the page ends in it.
+    Result<std::string_view> fill();
     // Shows the detector the bytes of `piece` it has not seen, and moves past the piece.
     void see(std::string_view piece);
 
@@ -39,6 +44,7 @@ class PageReader {
     std::size_t bufferSize_;
     std::uint64_t offset_ = 0;              // of the next byte to read
     std::optional<std::string_view> head_;  // read by readHead(), and not yet given
+    bool ended_ = false;                    // a read found the page's end
 };
 
 }  // namespace quenvar

@@ -448,11 +448,35 @@ inline const Replacement* replacementOfRow(const Rules& rules, int row) {
     return replacement.size != 0 ? &replacement : nullptr;
 }
 
+// Whether a set converts characters that have no row, and so no name: references to them are
+// numbers. Every other character converted has a row, and every row a name.
+constexpr bool convertsCharactersWithoutRow(CharacterSet set) { return set == CharacterSet::all; }
+
+// Whether converting references to characters changes a text alike whichever encoding it has: so
+// it does where every character the set gives back is in every encoding, since whether a reference
+// becomes its character then hangs on nothing else.
+constexpr bool referencesChangeAlikeInEveryEncoding(CharacterSet set) {
+    if (convertsCharactersWithoutRow(set)) return false;
+    const auto inSingleByte = [](char32_t codePoint, TextEncoding encoding) {
+        return codePoint < 0x80 ||
+               std::ranges::find(upperHalfOf(encoding), codePoint) != upperHalfOf(encoding).end();
+    };
+    for (std::size_t row = 0; row < htmlNames.size(); ++row) {
+        if ((rowMarks[row] & markOf(set, false)) == 0) continue;
+        for (const TextEncoding encoding : {TextEncoding::windows1252, TextEncoding::iso885915}) {
+            if (!inSingleByte(htmlNames[row].codePoint, encoding)) return false;
+        }
+    }
+    return true;
+}
+
 // The reference to a character without a row, in `spare`; null where it stays. Seldom met: kept
 // out of the searches' loops.
 [[gnu::cold]] inline const Replacement* referenceWithoutRow(const Rules& rules, char32_t codePoint,
                                                             Replacement& spare) {
-    if (rules.characters.set != CharacterSet::all || codePoint < firstConverted) return nullptr;
+    if (!convertsCharactersWithoutRow(rules.characters.set) || codePoint < firstConverted) {
+        return nullptr;
+    }
     spare = numericReference(codePoint);
     return &spare;
 }
@@ -516,7 +540,7 @@ inline int rowOfNameAt(const char* at, const char* end, std::size_t& length) {
         if (at + 1 + size == end) return noRow;
     }
     // A zero byte would shorten the word: the word of a name has its last byte where it ends.
-    if (size == 0 || std::bit_width(word) <= 8 * (size - 1)) return noRow;
+    if (size == 0 || static_cast<std::size_t>(std::bit_width(word)) <= 8 * (size - 1)) return noRow;
     length = size + 2;
     return rowOfName(word);
 }
@@ -559,7 +583,7 @@ inline char32_t numberAt(const char* at, const char* end, std::size_t& length) {
 [[gnu::cold]] inline const Replacement* characterWithoutRow(const Rules& rules, char32_t codePoint,
                                                             Replacement& spare) {
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (rules.characters.set != CharacterSet::all || codePoint < firstConverted ||
+    if (!convertsCharactersWithoutRow(rules.characters.set) || codePoint < firstConverted ||
         codePoint >= beyondUnicode || surrogate || isFormatCharacter(codePoint)) {
         return nullptr;
     }

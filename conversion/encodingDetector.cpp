@@ -22,10 +22,6 @@ constexpr std::array<std::string_view, 3> wideMarks = {
     std::string_view("\0\0\xFE\xFF", 4),
 };
 
-// Only the head of a page is searched for a declaration, as browsers do, or for the NUL bytes of
-// UTF-16 and UTF-32 without a byte order mark.
-constexpr std::size_t declarationWindow = 1024;
-
 // A NUL byte among a file's first bytes makes it binary: no page holds one.
 constexpr std::uint64_t binaryWindow = 8000;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class EncodingDetector {
     void feed(std::string_view piece);
     // How many bytes were fed so far.
     std::uint64_t fedSize() const { return fed_; }
+    // Whether the head, where marks and declarations are looked for, has been fed whole: what it
+    // declares is then known, whatever the page's length.
+    bool headFed() const { return head_.size() == declarationWindow; }
     // The encoding of every byte fed so far, or why such a page must not be rewritten.
     Result<TextEncoding> encoding() const { return verdict(true); }
     // The same, for a page that goes on after these bytes: a character cut off at their end may
@@ -43,6 +47,10 @@ class EncodingDetector {
     bool declaresXml() const;
 
   private:
+    // Only the head of a page is searched for a declaration, as browsers do, or for the NUL bytes
+    // of UTF-16 and UTF-32 without a byte order mark.
+    static constexpr std::size_t declarationWindow = 1024;
+
     void validate(std::string_view piece);
     Result<TextEncoding> verdict(bool pageEnds) const;
 

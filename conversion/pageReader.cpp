@@ -2,9 +2,9 @@
 
 namespace quenvar {
 
-PageReader::PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize)
+PageReader::PageReader(PageFile& page, PageSurvey& survey, std::size_t pieceSize)
     : page_(page),
-      detector_(detector),
+      survey_(survey),
       buffer_(std::make_unique_for_overwrite<char[]>(pieceSize)),
       bufferSize_(pieceSize) {}
 
@@ -44,10 +44,10 @@ Result<std::string_view> PageReader::fill() {
 }
 
 void PageReader::see(std::string_view piece) {
-    // The detector has seen the page up to here, from its first byte.
-    const std::uint64_t seen = detector_.fedSize();
+    // The survey has seen the page up to here, from its first byte.
+    const std::uint64_t seen = survey_.seenSize();
     if (offset_ + piece.size() > seen) {
-        detector_.feed(piece.substr(static_cast<std::size_t>(seen - offset_)));
+        survey_.see(piece.substr(static_cast<std::size_t>(seen - offset_)), ended_);
     }
     offset_ += piece.size();
 }

@@ -5,22 +5,21 @@
 #include <optional>
 #include <string_view>
 
-#include "conversion/encodingDetector.h"
+#include "conversion/pageSurvey.h"
 #include "platform/fileAccess.h"
 
 namespace quenvar {
 
-// Reads a page piece by piece, as often as the job needs, and shows the detector each byte the
-// first time it is read, so that the encoding is chosen from every byte of the page.
+// Reads a page piece by piece, as often as the job needs, and shows the survey each byte the first
+// time it is read, so that what the page is, is found from every byte of it. Each piece is whole
+// unless the page ends in it, and the survey is told which piece is the page's last.
 class PageReader {
   public:
-    // `detector` has seen nothing yet.
-    PageReader(PageFile& page, EncodingDetector& detector, std::size_t pieceSize);
+    // `survey` has seen nothing yet.
+    PageReader(PageFile& page, PageSurvey& survey, std::size_t pieceSize);
 
     // The next piece of the page; empty at its end.
     Result<std::string_view> next();
-    // Whether the piece that next() gave last ends the page.
-    bool ended() const { return ended_ && !head_; }
     // Reads the first piece, or all of a page that is shorter, before anything else is read;
     // whether the page ended there. The next call of next() gives that piece.
     Result<bool> readHead();
@@ -34,11 +33,11 @@ class PageReader {
   private:
     // Reads a piece, whole unless the page ends in it.
     Result<std::string_view> fill();
-    // Shows the detector the bytes of `piece` it has not seen, and moves past the piece.
+    // Shows the survey the bytes of `piece` it has not seen, and moves past the piece.
     void see(std::string_view piece);
 
     PageFile& page_;
-    EncodingDetector& detector_;
+    PageSurvey& survey_;
     // Left as it is allocated: every read writes what it gives.
     std::unique_ptr<char[]> buffer_;
     std::size_t bufferSize_;

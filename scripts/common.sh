@@ -28,6 +28,12 @@ windows_packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                   libcli11-dev wine wine64)
 # For the Windows end-to-end test: its drag source, an X11 program built with Qt for this machine.
 windows_packages+=(g++ qt6-base-dev qt6-qpa-plugins libgl-dev)
+# For the web page: its WebAssembly, built with clang for wasm32-wasi, with that target's C++
+# library, C library and compiler runtime.
+web_packages=(cmake make clang-16 lld-16 libc++-16-dev-wasm32 libc++abi-16-dev-wasm32
+              libclang-rt-16-dev-wasm32 wasi-libc)
+# For the web page's tests: node runs its WebAssembly beside the native command.
+test_packages+=(nodejs)
 
 # Installs the named Debian packages that are missing; does nothing when all are there.
 install_missing() {

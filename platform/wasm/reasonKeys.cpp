@@ -1,0 +1,69 @@
+#include "platform/wasm/reasonKeys.h"
+
+namespace quenvar {
+
+std::string_view reasonKey(FailureReason reason) {
+    // Without a default, the compiler names any reason left without a key.
+    switch (reason) {
+        case FailureReason::missing:
+            return "missing";
+        case FailureReason::notAFile:
+            return "notAFile";
+        case FailureReason::permissionDenied:
+            return "permissionDenied";
+        case FailureReason::readOnly:
+            return "readOnly";
+        case FailureReason::readOnlyDisk:
+            return "readOnlyDisk";
+        case FailureReason::diskFull:
+            return "diskFull";
+        case FailureReason::tooLarge:
+            return "tooLarge";
+        case FailureReason::outOfMemory:
+            return "outOfMemory";
+        case FailureReason::wideEncoding:
+            return "wideEncoding";
+        case FailureReason::invalidUtf8:
+            return "invalidUtf8";
+        case FailureReason::binaryData:
+            return "binaryData";
+        case FailureReason::foreignCharset:
+            return "foreignCharset";
+        case FailureReason::xmlWithoutNames:
+            return "xmlWithoutNames";
+        case FailureReason::cannotRewrite:
+            return "cannotRewrite";
+        case FailureReason::badPath:
+            return "badPath";
+        case FailureReason::inputOutput:
+            return "inputOutput";
+        case FailureReason::notRestored:
+            return "notRestored";
+        case FailureReason::changedMeanwhile:
+            return "changedMeanwhile";
+        case FailureReason::othersVersionAside:
+            return "othersVersionAside";
+        case FailureReason::lockedByAnother:
+            return "lockedByAnother";
+        case FailureReason::leftForAnother:
+            return "leftForAnother";
+        case FailureReason::tooManyOpenFiles:
+            return "tooManyOpenFiles";
+        case FailureReason::specialPermissions:
+            return "specialPermissions";
+        case FailureReason::otherSystemError:
+            return "otherSystemError";
+    }
+    return {};
+}
+
+std::optional<FailureReason> reasonOfKey(std::string_view key) {
+    // The reasons run from the first to the last without a gap.
+    for (auto reason = FailureReason::missing; reason <= FailureReason::otherSystemError;
+         reason = static_cast<FailureReason>(static_cast<int>(reason) + 1)) {
+        if (reasonKey(reason) == key) return reason;
+    }
+    return std::nullopt;
+}
+
+}  // namespace quenvar

@@ -59,18 +59,45 @@ bool PageConverter::look(std::string_view piece, bool ends) {
         // Read a little at a time, so that reading stops soon after the first change.
         const std::size_t run =
             scanner_.advance(piece.substr(0, unchanged != 0 ? unchanged : changesReadAtOnce));
-        if (raw) {
-            // What the text held back is no letter or reference: it changes nothing.
-            text_ = PieceConverter(mode_, encoding_, characters_);
-        } else if (unchanged != 0) {
+        if (!raw && unchanged != 0) {
             text_.passOver(piece.substr(0, run));
-        } else if (!changed_ && text_.changes(piece.substr(0, run))) {
-            changed_ = true;
+        } else {
+            lookAt(piece.substr(0, run), raw);
         }
         piece.remove_prefix(run);
         unchanged -= std::min(unchanged, run);
     }
     return changed_;
+}
+
+void PageConverter::changesOfBoth(PageConverter& first, PageConverter& second,
+                                  std::string_view piece) {
+    // One that has looked enough has its scanner left behind: the other goes on alone.
+    if (first.lookedEnough() || second.lookedEnough()) {
+        first.changes(piece);
+        second.changes(piece);
+        return;
+    }
+    while (!piece.empty() && !first.lookedEnough() && !second.lookedEnough()) {
+        const bool raw = first.scanner_.inRawText();
+        // Read a little at a time, so that reading stops soon after the first change.
+        const std::size_t run = first.scanner_.advance(piece.substr(0, changesReadAtOnce));
+        first.lookAt(piece.substr(0, run), raw);
+        second.lookAt(piece.substr(0, run), raw);
+        piece.remove_prefix(run);
+    }
+    second.scanner_ = first.scanner_;
+    first.changes(piece);
+    second.changes(piece);
+}
+
+void PageConverter::lookAt(std::string_view run, bool raw) {
+    if (raw) {
+        // What the text held back is no letter or reference: it changes nothing.
+        text_ = PieceConverter(mode_, encoding_, characters_);
+    } else if (!changed_ && text_.changes(run)) {
+        changed_ = true;
+    }
 }
 
 void PageConverter::textEnds() {

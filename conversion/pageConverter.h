@@ -35,6 +35,11 @@ class PageConverter {
     // nothing, and its markup is not read; else its markup is read up to the first such byte,
     // and on from there. What the DOCTYPE says is then known only where the page changes.
     bool changesToTheEnd(std::string_view rest);
+    // changes() of two converters of one page as two encodings, which have looked at the same
+    // bytes alike: its markup is read once for both.
+    static void changesOfBoth(PageConverter& first, PageConverter& second, std::string_view piece);
+    // What changes() last said.
+    bool changed() const { return changed_; }
 
     // Whether the page's DOCTYPE, read so far, gives references the HTML names
     // (MarkupScanner::doctypeGivesHtmlNames).
@@ -43,6 +48,10 @@ class PageConverter {
   private:
     // changes(), with `rest` the page's last bytes where `ends`.
     bool look(std::string_view piece, bool ends);
+    // Whether the rest of the page need not be looked at.
+    bool lookedEnough() const { return changed_ && scanner_.doctypeKnown(); }
+    // Looking for changes, the scanner read `run`, as `raw` text or not.
+    void lookAt(std::string_view run, bool raw);
     // Raw text begins: the text before it can hold back nothing more.
     void textEnds();
 

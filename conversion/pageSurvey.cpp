@@ -77,8 +77,13 @@ class PageSurvey::Changes {
     }
 
     void see(std::string_view piece) {
-        changesAsUtf8_ = asUtf8_.changes(piece);
-        if (followBoth_) changesAsSingleByte_ = asSingleByte_.changes(piece);
+        if (followBoth_) {
+            PageConverter::changesOfBoth(asUtf8_, asSingleByte_, piece);
+            changesAsSingleByte_ = asSingleByte_.changed();
+        } else {
+            asUtf8_.changes(piece);
+        }
+        changesAsUtf8_ = asUtf8_.changed();
         if (namesAsUtf8_) {
             namesAsUtf8_->see(piece);
             namesAsSingleByte_->see(piece);

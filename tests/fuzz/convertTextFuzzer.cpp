@@ -43,6 +43,9 @@ struct InPieces {
     bool changesToTheEnd = false;
     bool doctypeGivesNames = false;
     bool doctypeGivesNamesToTheEnd = false;
+    // Whether two converters that look at once, as this encoding and another, saw what each
+    // looking alone saw.
+    bool twinsAgree = true;
 };
 InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
                              quenvar::TextEncoding encoding, quenvar::CharacterChoice characters,
@@ -50,6 +53,12 @@ InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
     quenvar::PageConverter converter(mode, encoding, markup, characters);
     quenvar::PageConverter looker(mode, encoding, markup, characters);
     quenvar::PageConverter lookerToTheEnd(mode, encoding, markup, characters);
+    const quenvar::TextEncoding other = encoding == quenvar::TextEncoding::utf8
+                                            ? quenvar::TextEncoding::windows1252
+                                            : quenvar::TextEncoding::utf8;
+    quenvar::PageConverter twin(mode, encoding, markup, characters);
+    quenvar::PageConverter otherTwin(mode, other, markup, characters);
+    quenvar::PageConverter otherAlone(mode, other, markup, characters);
     InPieces result;
     std::string scratch;
     for (std::size_t at = 0, cut = 0; at < page.size(); ++cut) {
@@ -57,6 +66,11 @@ InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
             std::string_view(page).substr(at, pieceSizes[cut % pieceSizes.size()]);
         result.converted += converter.convert(piece, scratch);
         if (looker.changes(piece)) result.changes = true;
+        quenvar::PageConverter::changesOfBoth(twin, otherTwin, piece);
+        if (twin.changed() != looker.changed() ||
+            otherTwin.changed() != otherAlone.changes(piece)) {
+            result.twinsAgree = false;
+        }
         at += piece.size();
         const bool last = at == page.size();
         if (last ? lookerToTheEnd.changesToTheEnd(piece) : lookerToTheEnd.changes(piece)) {
@@ -85,7 +99,8 @@ void checkPage(const std::string& text, quenvar::Mode mode, quenvar::TextEncodin
         fail("page conversion in pieces differs from the whole", mode, encoding, characters,
              markupName);
     }
-    if (inPieces.changes != (whole != text) || inPieces.changesToTheEnd != inPieces.changes) {
+    if (inPieces.changes != (whole != text) || inPieces.changesToTheEnd != inPieces.changes ||
+        !inPieces.twinsAgree) {
         fail("a page's changes are seen otherwise than made", mode, encoding, characters,
              markupName);
     }

@@ -238,19 +238,23 @@ TEST(PageConversion, ChangesOnlyWhereTheTextChanges) {
     };
     for (const auto& c : cases) {
         for (std::size_t size = 1; size <= c.page.size(); ++size) {
-            // The page's last piece looked at as a last one, and as any other.
-            for (const bool lastAsLast : {false, true}) {
+            // Looked at alone, with its last piece as any other and as the last, and beside a
+            // converter as Windows-1252 that shares the reading of its markup.
+            for (const std::string_view how : {"alone", "the last as such", "beside another"}) {
                 PageConverter converter(c.mode, TextEncoding::utf8, html);
-                bool changed = false;
+                PageConverter other(c.mode, TextEncoding::windows1252, html);
                 for (std::size_t at = 0; at < c.page.size(); at += size) {
                     const std::string_view piece = std::string_view(c.page).substr(at, size);
-                    const bool last = lastAsLast && at + size >= c.page.size();
-                    if (last ? converter.changesToTheEnd(piece) : converter.changes(piece)) {
-                        changed = true;
+                    if (how == "beside another") {
+                        PageConverter::changesOfBoth(other, converter, piece);
+                    } else if (how == "the last as such" && at + size >= c.page.size()) {
+                        converter.changesToTheEnd(piece);
+                    } else {
+                        converter.changes(piece);
                     }
                 }
-                EXPECT_EQ(changed, c.changes) << c.page << " in pieces of " << size
-                                              << (lastAsLast ? ", the last as such" : "");
+                EXPECT_EQ(converter.changed(), c.changes)
+                    << c.page << " in pieces of " << size << ", " << how;
             }
         }
     }

@@ -125,14 +125,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return end;
         case State::beforeAttributeName:
-            if (isSpace(c)) return skipSpaces(at + 1, end);
-            if (c == '/' || c == '>') {
-                state_ = State::afterAttributeName;
-                return at;
-            }
-            state_ = State::attributeName;
-            // An "=" here begins the name.
-            return c == '=' ? at + 1 : at;
+            return readAttributes(at, end);
         case State::attributeName:
             for (; at != end; ++at) {
                 if (isSpace(*at) || *at == '/' || *at == '>') {
@@ -389,10 +382,50 @@ const char* MarkupScanner::readTagName(const char* from, const char* end) {
     // As the tag name's state goes on from its end.
     if (*at == '>') {
         tagEnds();
-    } else {
-        state_ = *at == '/' ? State::selfClosingStartTag : State::beforeAttributeName;
+        return at + 1;
     }
-    return at + 1;
+    if (*at == '/') {
+        state_ = State::selfClosingStartTag;
+        return at + 1;
+    }
+    return readAttributes(at + 1, end);
+}
+
+const char* MarkupScanner::readAttributes(const char* at, const char* end) {
+    // Each exit leaves the state that the byte it stops at is read in.
+    for (;;) {
+        at = skipSpaces(at, end);
+        if (at == end || *at == '/' || *at == '>') {
+            state_ = at == end ? State::beforeAttributeName : State::afterAttributeName;
+            return at;
+        }
+        // The name; its first byte is part of it, even an "=".
+        ++at;
+        while (at != end && !isSpace(*at) && *at != '/' && *at != '>' && *at != '=') ++at;
+        if (at == end || *at != '=') {
+            state_ = at == end ? State::attributeName : State::afterAttributeName;
+            return at;
+        }
+        at = skipSpaces(at + 1, end);
+        if (at == end || (*at != '"' && *at != '\'')) {
+            state_ = State::beforeAttributeValue;
+            return at;
+        }
+        const char* const closing = findByte(at + 1, end, static_cast<unsigned char>(*at));
+        if (closing == end) {
+            state_ = *at == '"' ? State::doubleQuotedValue : State::singleQuotedValue;
+            return end;
+        }
+        at = closing + 1;
+        if (at != end && *at == '>') {
+            tagEnds();
+            return at + 1;
+        }
+        if (at == end || !isSpace(*at)) {
+            state_ = State::afterQuotedValue;
+            return at;
+        }
+    }
 }
 
 void MarkupScanner::startTag(bool endTag) {

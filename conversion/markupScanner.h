@@ -102,6 +102,10 @@ class MarkupScanner {
     // the byte that ends it, as the tag name's state does: where reading goes on; null where
     // there is no tag name, or it does not end before `end`.
     const char* readTagName(const char* from, const char* end);
+    // Reads at once, from `at` in the state before an attribute's name, the attributes of a tag
+    // and its end, as far as they are names and quoted values: where reading goes on, in the
+    // state of the byte there.
+    const char* readAttributes(const char* at, const char* end);
     void startTag(bool endTag);
     void addToTagName(char c);
     // The tag just read has ended.

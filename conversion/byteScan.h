@@ -79,6 +79,17 @@ inline const char* findByte(const char* from, const char* end, unsigned char byt
     return found ? static_cast<const char*>(found) : end;
 }
 
+inline const char* findEitherByte(const char* from, const char* end, unsigned char first,
+                                  unsigned char second) {
+    using namespace byteScanDetail;
+    return findFirst(
+        from, end,
+        [=](std::uint64_t word) {
+            return markEqualBytes(word, first) | markEqualBytes(word, second);
+        },
+        [=](unsigned char byte) { return byte == first || byte == second; });
+}
+
 // The first byte whose `count` top bits are all set, as markBytesWithTopBits marks them.
 template <int count>
 const char* findByteWithTopBits(const char* from, const char* end) {

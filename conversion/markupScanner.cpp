@@ -10,13 +10,14 @@ namespace quenvar {
 namespace {
 
 // The elements whose contents hold no tags, and whether those contents are raw text, read by a
-// browser as they are: in title and textarea it reads references, so they are converted.
+// browser as they are: in title and textarea it reads references, so they are converted. Script,
+// raw text too, has escapes of its own.
 struct TextElement {
     std::string_view name;
     bool raw;
 };
-constexpr std::array<TextElement, 8> textElements = {{
-    {"script", true},
+constexpr std::string_view scriptElement = "script";
+constexpr std::array<TextElement, 7> textElements = {{
     {"style", true},
     {"xmp", true},
     {"iframe", true},
@@ -27,10 +28,15 @@ constexpr std::array<TextElement, 8> textElements = {{
 }};
 // All that follows its start tag is raw text: it has no end.
 constexpr std::string_view plaintextElement = "plaintext";
+
+// The shortest and the longest names of elements whose contents are text without tags.
+constexpr auto nameSize = [](const TextElement& element) { return element.name.size(); };
 constexpr std::size_t shortestTextElement =
-    std::ranges::min(textElements, {}, [](const TextElement& element) {
-        return element.name.size();
-    }).name.size();
+    std::ranges::min(textElements, {}, nameSize).name.size();
+constexpr std::size_t longestTextElement = plaintextElement.size();
+static_assert(shortestTextElement <= scriptElement.size() &&
+              std::ranges::max(textElements, {}, nameSize).name.size() <= longestTextElement &&
+              scriptElement.size() <= longestTextElement);
 
 constexpr std::string_view commentOpening = "--";
 constexpr std::string_view doctypeOpening = "doctype";  // in any case
@@ -204,7 +210,7 @@ bool beginsTagName(char c, Markup markup) {
                     declaration_ = commentOpening;
                 } else if (lowerAscii(c) == 'd') {
                     declaration_ = doctypeOpening;
-                } else if (c == '[' && markup_ == Markup::xml) {
+                } else if (c == '[' && (markup_ == Markup::xml || foreign_.holdsCdataSections())) {
                     declaration_ = cdataOpening;
                 } else {
                     state_ = State::bogusComment;
@@ -329,30 +335,80 @@ bool beginsTagName(char c, Markup markup) {
         case State::untaggedText:
             return past('<', at, end, State::untaggedTextLessThan);
         case State::untaggedTextLessThan:
-            if (c != '/') {
-                state_ = State::untaggedText;
-                return at;
-            }
-            state_ = State::untaggedTextEndTagName;
-            matched_ = 0;
-            return at + 1;
+            return afterLessThan(at, State::untaggedTextEndTagName, State::untaggedText);
         case State::untaggedTextEndTagName:
-            if (matched_ < untaggedTextEnd_.size()) {
-                if (lowerAscii(c) != untaggedTextEnd_[matched_]) {
-                    state_ = State::untaggedText;
-                    return at;
-                }
-                ++matched_;
+            return rawTextEndTagName(at, State::untaggedText);
+        case State::scriptData:
+            return past('<', at, end, State::scriptDataLessThanSign);
+        case State::scriptDataLessThanSign:
+            if (c == '/') {
+                state_ = State::scriptDataEndTagName;
+                matched_ = 0;
                 return at + 1;
             }
-            if (isSpace(c) || c == '/' || c == '>') {
-                // The end tag: what follows its name is read as a tag's, and is no raw text.
-                startTag(true);
-                inRawText_ = false;
+            state_ = c == '!' ? State::scriptDataEscapeStart : State::scriptData;
+            return c == '!' ? at + 1 : at;
+        case State::scriptDataEndTagName:
+            return rawTextEndTagName(at, State::scriptData);
+        case State::scriptDataEscapeStart:
+        case State::scriptDataEscapeStartDash:
+            if (c != '-') {
+                state_ = State::scriptData;
                 return at;
             }
-            state_ = State::untaggedText;
+            state_ = state_ == State::scriptDataEscapeStart ? State::scriptDataEscapeStartDash
+                                                            : State::scriptDataEscapedDashDash;
+            return at + 1;
+        case State::scriptDataEscaped:
+        case State::scriptDataDoubleEscaped: {
+            const bool escaped = state_ == State::scriptDataEscaped;
+            const char* const found = findEitherByte(at, end, '-', '<');
+            if (found == end) return end;
+            return escapedScriptByte(
+                found, escaped ? State::scriptDataEscapedDash : State::scriptDataDoubleEscapedDash,
+                escaped ? State::scriptDataEscapedLessThanSign
+                        : State::scriptDataDoubleEscapedLessThanSign,
+                state_);
+        }
+        case State::scriptDataEscapedDash:
+            return escapedScriptByte(at, State::scriptDataEscapedDashDash,
+                                     State::scriptDataEscapedLessThanSign,
+                                     State::scriptDataEscaped);
+        case State::scriptDataDoubleEscapedDash:
+            return escapedScriptByte(at, State::scriptDataDoubleEscapedDashDash,
+                                     State::scriptDataDoubleEscapedLessThanSign,
+                                     State::scriptDataDoubleEscaped);
+        case State::scriptDataEscapedDashDash:
+        case State::scriptDataDoubleEscapedDashDash: {
+            if (c == '>') {
+                state_ = State::scriptData;
+                return at + 1;
+            }
+            const bool escaped = state_ == State::scriptDataEscapedDashDash;
+            return escapedScriptByte(
+                at, state_,
+                escaped ? State::scriptDataEscapedLessThanSign
+                        : State::scriptDataDoubleEscapedLessThanSign,
+                escaped ? State::scriptDataEscaped : State::scriptDataDoubleEscaped);
+        }
+        case State::scriptDataEscapedLessThanSign:
+            matched_ = 0;
+            if (c == '/') {
+                state_ = State::scriptDataEscapedEndTagName;
+                return at + 1;
+            }
+            state_ =
+                isAsciiLetter(c) ? State::scriptDataDoubleEscapeStart : State::scriptDataEscaped;
             return at;
+        case State::scriptDataEscapedEndTagName:
+            return rawTextEndTagName(at, State::scriptDataEscaped);
+        case State::scriptDataDoubleEscapeStart:
+            return scriptNameInEscape(at, State::scriptDataDoubleEscaped, State::scriptDataEscaped);
+        case State::scriptDataDoubleEscapedLessThanSign:
+            return afterLessThan(at, State::scriptDataDoubleEscapeEnd,
+                                 State::scriptDataDoubleEscaped);
+        case State::scriptDataDoubleEscapeEnd:
+            return scriptNameInEscape(at, State::scriptDataEscaped, State::scriptDataDoubleEscaped);
         case State::plaintext:
             return end;
     }
@@ -368,6 +424,58 @@ std::size_t MarkupScanner::advance(std::string_view bytes) {
     return static_cast<std::size_t>(at - begin);
 }
 
+const char* MarkupScanner::afterLessThan(const char* at, State endTagName, State rawText) {
+    if (*at != '/') {
+        state_ = rawText;
+        return at;
+    }
+    state_ = endTagName;
+    matched_ = 0;
+    return at + 1;
+}
+
+const char* MarkupScanner::rawTextEndTagName(const char* at, State rawText) {
+    const char c = *at;
+    if (matched_ < untaggedTextEnd_.size()) {
+        if (lowerAscii(c) != untaggedTextEnd_[matched_]) {
+            state_ = rawText;
+            return at;
+        }
+        ++matched_;
+        return at + 1;
+    }
+    if (isSpace(c) || c == '/' || c == '>') {
+        // The end tag: what follows its name is read as a tag's, and is no raw text.
+        startTag(true);
+        endsRawText_ = true;
+        inRawText_ = false;
+        return at;
+    }
+    state_ = rawText;
+    return at;
+}
+
+const char* MarkupScanner::scriptNameInEscape(const char* at, State script, State other) {
+    const char c = *at;
+    if (isSpace(c) || c == '/' || c == '>') {
+        state_ = matched_ == scriptElement.size() ? script : other;
+        return at + 1;
+    }
+    if (!isAsciiLetter(c)) {
+        state_ = other;
+        return at;
+    }
+    const bool same = matched_ < scriptElement.size() && lowerAscii(c) == scriptElement[matched_];
+    matched_ = same ? matched_ + 1 : std::string_view::npos;
+    return at + 1;
+}
+
+const char* MarkupScanner::escapedScriptByte(const char* at, State dash, State lessThan,
+                                             State next) {
+    state_ = *at == '-' ? dash : *at == '<' ? lessThan : next;
+    return at + 1;
+}
+
 const char* MarkupScanner::readTagName(const char* from, const char* end) {
     const char* at = from;
     const bool endTag = at != end && *at == '/';
@@ -378,7 +486,8 @@ const char* MarkupScanner::readTagName(const char* from, const char* end) {
     if (at == end) return nullptr;
     startTag(endTag);
     tagNameSize_ = static_cast<std::size_t>(at - name);
-    if (tagNameSize_ <= tagName_.size()) std::transform(name, at, tagName_.begin(), lowerAscii);
+    std::transform(name, name + std::min(tagNameSize_, tagName_.size()), tagName_.begin(),
+                   lowerAscii);
     // As the tag name's state goes on from its end.
     if (*at == '>') {
         tagEnds();
@@ -431,6 +540,7 @@ const char* MarkupScanner::readAttributes(const char* at, const char* end) {
 void MarkupScanner::startTag(bool endTag) {
     state_ = State::tagName;
     endTag_ = endTag;
+    endsRawText_ = false;
     selfClosing_ = false;
     tagNameSize_ = 0;
 }
@@ -442,23 +552,44 @@ void MarkupScanner::addToTagName(char c) {
 
 void MarkupScanner::tagEnds() {
     state_ = State::text;
-    if (endTag_) return;
+    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
+    if (endTag_) {
+        // The end tag of raw text closes that element alone, as it opened nothing else.
+        if (markup_ == Markup::html && !endsRawText_) foreign_.endTag(name, tagNameSize_);
+        return;
+    }
     afterFirstElement_ = true;
-    if (markup_ == Markup::xml && selfClosing_) return;
-    if (tagNameSize_ < shortestTextElement || tagNameSize_ > tagName_.size()) return;
-    const std::string_view name(tagName_.data(), tagNameSize_);
+    if (markup_ == Markup::xml) {
+        if (!selfClosing_) startTagOpensText(name);
+        return;
+    }
+    if (foreign_.htmlTakesStartTag(name, tagNameSize_, selfClosing_) && !startTagOpensText(name)) {
+        foreign_.htmlStartTag(name, tagNameSize_, selfClosing_);
+    }
+}
+
+bool MarkupScanner::startTagOpensText(std::string_view name) {
+    if (tagNameSize_ < shortestTextElement || tagNameSize_ > longestTextElement) return false;
     if (name == plaintextElement) {
         state_ = State::plaintext;
         inRawText_ = true;
-        return;
+        return true;
+    }
+    if (name == scriptElement) {
+        // XML has no escapes in scripts.
+        state_ = markup_ == Markup::html ? State::scriptData : State::untaggedText;
+        untaggedTextEnd_ = scriptElement;
+        inRawText_ = true;
+        return true;
     }
     for (const TextElement& element : textElements) {
         if (name != element.name) continue;
         state_ = State::untaggedText;
         untaggedTextEnd_ = element.name;
         inRawText_ = element.raw;
-        return;
+        return true;
     }
+    return false;
 }
 
 void MarkupScanner::doctypeEnds() {

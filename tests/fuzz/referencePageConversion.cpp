@@ -1,6 +1,9 @@
 #include "referencePageConversion.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "referenceConversion.h"
 
@@ -123,11 +126,155 @@ std::size_t doctypeEnd(const std::string& page, std::size_t at, bool xml) {
     return page.size();
 }
 
+// Whether `word` is one of the words, separated by single spaces, of `words`.
+bool isWordOf(const std::string& word, std::string_view words) {
+    return (" " + std::string(words) + " ").find(" " + word + " ") != std::string::npos;
+}
+
+// Where `name` begins at `at`, in any case, followed by a space, "/" or ">".
+bool nameEndsAt(const std::string& page, std::size_t at, std::string_view name) {
+    const std::size_t after = at + name.size();
+    return after < page.size() && sameInAnyCase(page.substr(at, name.size()), name) &&
+           (isSpace(page[after]) || page[after] == '/' || page[after] == '>');
+}
+
+// The first of `whats` from `from`: which one, and where; the end of the page where none is.
+std::pair<std::size_t, std::size_t> firstOf(const std::string& page,
+                                            const std::vector<std::string_view>& whats,
+                                            std::size_t from) {
+    std::pair<std::size_t, std::size_t> first{whats.size(), page.size()};
+    for (std::size_t which = 0; which < whats.size(); ++which) {
+        const std::size_t at = page.find(whats[which], from);
+        if (at < first.second) first = {which, at};
+    }
+    return first;
+}
+
+// Where a script that begins at `from` ends: at its end tag, which counts only outside "<!--" and
+// "-->", or within them, before "<script" and after "</script" (each followed by a space, "/"
+// or ">").
+std::size_t scriptEnd(const std::string& page, std::size_t from) {
+    enum { outside, escaped, doublyEscaped } where = outside;
+    for (std::size_t at = from;;) {
+        if (where == outside) {
+            const auto [which, found] = firstOf(page, {"<!--", "</"}, at);
+            if (found == page.size()) return found;
+            if (which == 1 && nameEndsAt(page, found + 2, "script")) return found;
+            if (which == 0) where = escaped;
+            // The dashes of "<!--" may also be those of "-->".
+            at = found + 2;
+        } else {
+            const auto [which, found] = firstOf(page, {"-->", "<"}, at);
+            if (found == page.size()) return found;
+            at = found + 1;
+            if (which == 0) {
+                where = outside;
+                at = found + 3;
+            } else if (where == escaped && nameEndsAt(page, found + 1, "script")) {
+                where = doublyEscaped;
+            } else if (page.compare(found, 2, "</") == 0 && nameEndsAt(page, found + 2, "script")) {
+                if (where == escaped) return found;
+                where = escaped;
+            }
+        }
+    }
+}
+
+// The elements open since an HTML page's SVG or MathML began, each with its namespace.
+struct OpenElement {
+    std::string space;  // "html", "svg" or "math"
+    std::string name;   // in small letters
+};
+
+bool readsHtml(const OpenElement& element) {
+    return element.space == "html" ||
+           (element.space == "svg" && isWordOf(element.name, "foreignobject desc title")) ||
+           (element.space == "math" && isWordOf(element.name, "mi mo mn ms mtext"));
+}
+
+bool isSpecial(const OpenElement& element) {
+    if (element.space == "html") {
+        return isWordOf(element.name,
+                        "address applet area article aside base basefont bgsound blockquote body "
+                        "br button caption center col colgroup dd details dir div dl dt embed "
+                        "fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 h5 h6 "
+                        "head header hgroup hr html iframe img input keygen li link listing main "
+                        "marquee menu meta nav noembed noframes noscript object ol p param "
+                        "plaintext pre script search section select source style summary table "
+                        "tbody td template textarea tfoot th thead title tr track ul wbr xmp");
+    }
+    return readsHtml(element) || (element.space == "math" && element.name == "annotation-xml");
+}
+
+// Closes the elements from `at` on.
+void closeFrom(std::vector<OpenElement>& open, std::size_t at) {
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(at), open.end());
+}
+
+void closeUpToHtml(std::vector<OpenElement>& open) {
+    while (!open.empty() && !readsHtml(open.back())) open.pop_back();
+}
+
+// HTML's end tag: it closes the innermost HTML element of its name, unless a special one is met
+// first.
+void htmlEndTag(std::vector<OpenElement>& open, const std::string& name) {
+    for (std::size_t at = open.size(); at-- > 0;) {
+        if (open[at].space == "html" && open[at].name == name) return closeFrom(open, at);
+        if (isSpecial(open[at])) return;
+    }
+}
+
+void endTagInForeignContent(std::vector<OpenElement>& open, const std::string& name) {
+    if (open.empty()) return;
+    if (open.back().space == "html") return htmlEndTag(open, name);
+    if (name == "br" || name == "p") {
+        closeUpToHtml(open);
+        return htmlEndTag(open, name);
+    }
+    for (std::size_t at = open.size(); at-- > 0;) {
+        if (open[at].space == "html") return htmlEndTag(open, name);
+        if (open[at].name == name) return closeFrom(open, at);
+    }
+}
+
+// A start tag: whether HTML's rules read it; otherwise it is recorded as foreign content's.
+bool htmlReadsStartTag(std::vector<OpenElement>& open, const Tag& tag) {
+    if (open.empty()) return true;
+    const OpenElement& current = open.back();
+    const bool withinText = current.space == "math" && isWordOf(current.name, "mi mo mn ms mtext");
+    if (readsHtml(current) && (!withinText || !isWordOf(tag.name, "mglyph malignmark"))) {
+        return true;
+    }
+    if (current.space == "math" && current.name == "annotation-xml" && tag.name == "svg") {
+        return true;
+    }
+    if (isWordOf(tag.name,
+                 "b big blockquote body br center code dd div dl dt em embed h1 h2 h3 h4 h5 h6 "
+                 "head hr i img li listing menu meta nobr ol p pre ruby s small span strong "
+                 "strike sub sup table tt u ul var")) {
+        closeUpToHtml(open);
+        return true;
+    }
+    if (!tag.selfClosing) open.push_back({current.space, tag.name});
+    return false;
+}
+
+void htmlStartTag(std::vector<OpenElement>& open, const Tag& tag) {
+    if (tag.name == "svg" || tag.name == "math") {
+        if (!tag.selfClosing) open.push_back({tag.name, tag.name});
+    } else if (!open.empty() &&
+               !isWordOf(tag.name,
+                         "area base basefont bgsound br col embed frame hr image img "
+                         "input keygen link meta param source track wbr")) {
+        open.push_back({"html", tag.name});
+    }
+}
+
 }  // namespace
 
 std::string referencePageConversion(const std::string& page, Mode mode, TextEncoding encoding,
                                     bool xml, CharacterChoice characters) {
-    const std::string raw[] = {"script", "style", "xmp", "iframe", "noembed", "noframes"};
+    const std::string raw[] = {"style", "xmp", "iframe", "noembed", "noframes"};
     const std::string untagged[] = {"title", "textarea"};
     std::string out, text;
     const auto keep = [&](std::size_t from, std::size_t to) {
@@ -135,6 +282,9 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         text.clear();
         out += page.substr(from, to - from);
     };
+    std::vector<OpenElement> open;  // in HTML
+    // The next end tag is that of raw text, or of text without tags, and closes that alone.
+    bool endOfText = false;
     std::size_t i = 0;
     while (i < page.size()) {
         if (page[i] != '<') {
@@ -143,6 +293,7 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         }
         std::size_t end = i + 1;
         const std::string_view rest = std::string_view(page).substr(i);
+        const bool cdata = xml || (!open.empty() && open.back().space != "html");
         if (rest.starts_with("<!-->")) {
             end = i + 5;
         } else if (rest.starts_with("<!--->")) {
@@ -151,7 +302,7 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
             end = std::min(pastOrEnd(page, "-->", i + 4), pastOrEnd(page, "--!>", i + 4));
         } else if (rest.size() >= 9 && sameInAnyCase(rest.substr(0, 9), "<!doctype")) {
             end = doctypeEnd(page, i + 9, xml);
-        } else if (xml && rest.starts_with("<![CDATA[")) {
+        } else if (cdata && rest.starts_with("<![CDATA[")) {
             text += "<![CDATA[";
             const std::size_t close = findOrEnd(page, "]]>", i + 9);
             keep(i + 9, close);
@@ -164,29 +315,36 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         } else if (rest.starts_with("</>")) {
             end = i + 3;
         } else if (rest.starts_with("</") && rest.size() > 2 && startsTagName(rest[2], xml)) {
-            end = readTag(page, i + 2).end;
+            const Tag tag = readTag(page, i + 2);
+            end = tag.end;
+            if (!xml && !endOfText) endTagInForeignContent(open, tag.name);
+            endOfText = false;
         } else if (rest.starts_with("</") && rest.size() > 2) {
             end = pastOrEnd(page, ">", i + 2);
         } else if (rest.size() > 1 && startsTagName(rest[1], xml)) {
             const Tag tag = readTag(page, i + 1);
             text += page.substr(i, tag.end - i);
             i = tag.end;
-            if (xml && tag.selfClosing) continue;
+            if (xml ? tag.selfClosing : !htmlReadsStartTag(open, tag)) continue;
+            endOfText = true;
             if (tag.name == "plaintext") {
                 keep(i, page.size());
                 i = page.size();
-            }
-            for (const std::string& name : raw) {
-                if (tag.name != name) continue;
-                const std::size_t close = endTagOf(page, name, i);
+            } else if (tag.name == "script") {
+                const std::size_t close = xml ? endTagOf(page, "script", i) : scriptEnd(page, i);
                 keep(i, close);
                 i = close;
-            }
-            for (const std::string& name : untagged) {
-                if (tag.name != name) continue;
-                const std::size_t close = endTagOf(page, name, i);
+            } else if (std::ranges::find(raw, tag.name) != std::end(raw)) {
+                const std::size_t close = endTagOf(page, tag.name, i);
+                keep(i, close);
+                i = close;
+            } else if (std::ranges::find(untagged, tag.name) != std::end(untagged)) {
+                const std::size_t close = endTagOf(page, tag.name, i);
                 text += page.substr(i, close - i);
                 i = close;
+            } else {
+                endOfText = false;
+                if (!xml) htmlStartTag(open, tag);
             }
             continue;
         }

@@ -106,6 +106,61 @@ const Page pages[] = {
     {"AnXmlNameThatBeginsWithAnUnderscore", xml, "<_a title=\"<script>\">é", toReferences,
      "<_a title=\"<script>\">&eacute;"},
     {"ALessThanThatOpensNoTag", html, "a < b <3 é", toReferences, "a < b <3 &eacute;"},
+    {"AScriptsDoubleEscapedText", html, "<script><!--<script>é</script>è--></script>ü",
+     toReferences, "<script><!--<script>é</script>è--></script>&uuml;"},
+    {"AnOldPageWritingAScript", html,
+     "<script><!-- document.write(\"<SCRIPT src='a.js'></script>\"); alert(\"à\"); --></script>é",
+     toReferences,
+     "<script><!-- document.write(\"<SCRIPT src='a.js'></script>\"); alert(\"à\"); --></script>"
+     "&eacute;"},
+    {"AnEscapedScriptEndsAtItsEndTag", html, "<script><!-- é </script>é<script><!--é--></script>é",
+     toReferences, "<script><!-- é </script>&eacute;<script><!--é--></script>&eacute;"},
+    {"OnlyScriptBeginsADoubleEscape", html,
+     "<script><!--<scripts>é</script>é<script><!--<script/é</script>è</script>ü", toReferences,
+     "<script><!--<scripts>é</script>&eacute;<script><!--<script/é</script>è</script>&uuml;"},
+    {"WhatEndsEachEscape", html,
+     "<script><!--<script>--><script>é</script>è<script><!--<script>é</script x>è--->à</script>ö",
+     toReferences,
+     "<script><!--<script>--><script>é</script>&egrave;<script><!--<script>é</script x>è--->à"
+     "</script>&ouml;"},
+    {"NoEscapeWithoutTwoDashes", html,
+     "<script><!-<script>é</script>è<script><!><script>é</script>ü", toReferences,
+     "<script><!-<script>é</script>&egrave;<script><!><script>é</script>&uuml;"},
+    {"NoEscapeInAStyle", html, "<style><!--<style>é</style>è--></style>", toReferences,
+     "<style><!--<style>é</style>&egrave;--></style>"},
+    {"CdataInMathMl", html, "<math><mi><![CDATA[é]]></mi></math><![CDATA[è]]>", toReferences,
+     "<math><mi><![CDATA[é]]></mi></math><![CDATA[&egrave;]]>"},
+    {"AStyleInSvgWithItsCdata", html,
+     "<svg><style><![CDATA[a::after { content: \"é\" }]]>è</style></svg><style>à</style>",
+     toReferences,
+     "<svg><style><![CDATA[a::after { content: \"é\" }]]>&egrave;</style></svg><style>à</style>"},
+    {"AScriptInSvgIsText", html, "<SVG><script>é</script></svg><script>è</script>", toReferences,
+     "<SVG><script>&eacute;</script></svg><script>è</script>"},
+    {"SvgWithinSvgEndsWithItsOwnEndTag", html,
+     "<svg><g><svg></svg><style>é</style></g></Svg><style>è</style>", toReferences,
+     "<svg><g><svg></svg><style>&eacute;</style></g></Svg><style>è</style>"},
+    {"ASelfClosingSvgOpensNone", html, "<svg/><style>é</style><math /><script>è</script>",
+     toReferences, "<svg/><style>é</style><math /><script>è</script>"},
+    {"HtmlWithinSvgAndMathMl", html,
+     "<svg><foreignObject><style>é</style><![CDATA[è]]></foreignObject><desc><script>à</script>"
+     "</desc><title><style>ö</style></title></svg><math><mtext><style>ü</style></mtext>"
+     "<annotation-xml><svg><style>ê</style></svg></annotation-xml><mi><mglyph><style>ô</style>"
+     "</mglyph></mi></math>",
+     toReferences,
+     "<svg><foreignObject><style>é</style><![CDATA[è]]></foreignObject><desc><script>à</script>"
+     "</desc><title><style>ö</style></title></svg><math><mtext><style>ü</style></mtext>"
+     "<annotation-xml><svg><style>&ecirc;</style></svg></annotation-xml><mi><mglyph><style>"
+     "&ocirc;</style></mglyph></mi></math>"},
+    {"HtmlTagsThatLeaveForeignContent", html,
+     "<svg><g><P><style>é</style><svg><br/><script>è</script><math></p><style>à</style>"
+     "<svg><foreignObject><svg><div><style>ö</style></foreignObject><style>ü</style></div>"
+     "</foreignObject><style>ê</style>",
+     toReferences,
+     "<svg><g><P><style>é</style><svg><br/><script>è</script><math></p><style>à</style>"
+     "<svg><foreignObject><svg><div><style>ö</style></foreignObject><style>ü</style></div>"
+     "</foreignObject><style>&ecirc;</style>"},
+    {"ATagInForeignContentAtOnce", html, "<svg><style>é</style><p>è<svg><path/><b>à", toReferences,
+     "<svg><style>&eacute;</style><p>&egrave;<svg><path/><b>&agrave;"},
 };
 
 void PrintTo(const Page& p, std::ostream* out) { *out << p.name; }

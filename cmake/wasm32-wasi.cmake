@@ -10,7 +10,11 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_FLAGS_INIT
   "-isystem /usr/include/wasm32-wasi/c++/v1 -isystem /usr/include/wasm32-wasi")
 # Debian's wasm32 C++ runtime has no exception support; running out of memory stops the module.
-string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-exceptions -Os")
+# Copies and fills are single instructions (platform/wasm/bulkMemory.cpp).
+string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-exceptions -mbulk-memory")
+# Measured on French pages: -O2 surveys a page a fifth faster than -Os, for a module a tenth
+# larger (135 KB rather than 121 KB).
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 # A module of functions for the page's script to call, with no main; only what they reach is kept.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-L/usr/lib/wasm32-wasi -nostdlib++ -mexec-model=reactor")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--gc-sections -Wl,--strip-all")

@@ -9,8 +9,9 @@
 
 namespace quenvar {
 
-// Whether a run rewrites the pages that change, or only lists them (--check).
-enum class RunMode { convert, check };
+// Whether a run rewrites the pages that change, or only lists them (--check), or puts back the old
+// content of pages whose rewrite where they stand was interrupted (--restore).
+enum class RunMode { convert, check, restore };
 
 enum class Verbosity { quiet, normal, verbose };
 

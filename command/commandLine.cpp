@@ -126,10 +126,20 @@ class Parser {
         if (chosen) {
             const Choice<T>& given = std::get<Choice<T>>(chosen->effect);
             arguments_.*given.field = given.value;
-        } else if (choice.presence == Presence::required) {
+        } else if (choice.presence == Presence::required && !puttingBack()) {
             return commandTexts::choiceMissing(field);
         }
         return std::nullopt;
+    }
+
+    // Whether the command puts old content back (--restore), which converts nothing: no
+    // direction is needed.
+    bool puttingBack() const {
+        for (std::size_t row = 0; row < options.size(); ++row) {
+            const auto* choice = std::get_if<Choice<RunMode>>(&options[row].effect);
+            if (given_[row] && choice && choice->value == RunMode::restore) return true;
+        }
+        return false;
     }
 
     std::optional<std::string> take(std::size_t row, const Number& number) {

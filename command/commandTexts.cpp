@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "conversion/reasonText.h"
+
 namespace quenvar::commandTexts {
 namespace {
 
@@ -202,9 +204,25 @@ std::string stdinNameWithoutStandardInput() {
            std::string(pathsName);
 }
 
-std::string failureLine(Phase phase, std::string_view path, std::string_view reason) {
-    return line((phase == Phase::reading ? "error while reading " : "error while writing ") +
-                std::string(path) + ": " + std::string(reason));
+std::string failureLine(Phase phase, std::string_view path, const Failure& failure) {
+    std::string text =
+        line((phase == Phase::reading ? "error while reading " : "error while writing ") +
+             std::string(path) + ": " + reasonText(failure));
+    if (failure.reason == FailureReason::xmlWithoutNames) {
+        text += line("--numeric writes decimal references (&#233;), which need no DOCTYPE.");
+    }
+    return text;
+}
+
+std::string restoredLine(std::string_view path, std::string_view kept) {
+    std::string text = "put back the old content of " + std::string(path);
+    if (!kept.empty()) text += "; what it held is kept in " + std::string(kept);
+    return line(text);
+}
+
+std::string notRestoredLine(std::string_view path, std::string_view reason) {
+    return line("cannot put back the old content of " + std::string(path) + ": " +
+                std::string(reason));
 }
 
 std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles) {

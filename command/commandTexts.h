@@ -70,7 +70,14 @@ std::string noPaths();
 std::string standardInputNotAlone();
 std::string stdinNameWithoutStandardInput();
 
-std::string failureLine(Phase phase, std::string_view path, std::string_view reason);
+// Why a page failed; for an XML page that named references would make unreadable, a second line
+// says what serves.
+std::string failureLine(Phase phase, std::string_view path, const Failure& failure);
+
+// The old content of a page put back (--restore); `kept`, where what the page held is kept, if
+// anywhere.
+std::string restoredLine(std::string_view path, std::string_view kept);
+std::string notRestoredLine(std::string_view path, std::string_view reason);
 
 // The paths named held no page at all, but perhaps binary files, which were passed by.
 std::string noPagesFound(const std::vector<std::string>& paths, std::size_t binaryFiles);

@@ -10,6 +10,7 @@
 #include "command/pageFilter.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
+#include "command/restorePages.h"
 #include "command/runReport.h"
 #include "command/runShape.h"
 #include "command/treeWaitingForOpenFiles.h"
@@ -173,6 +174,9 @@ ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& syst
         (void)system.console.writeOut(parsed.output);
         (void)system.console.writeError(parsed.error);
         return parsed.status;
+    }
+    if (parsed.arguments->runMode == RunMode::restore) {
+        return restorePages(parsed.arguments->paths, system);
     }
     if (parsed.arguments->filters()) return filterPage(*parsed.arguments, system);
     Arguments arguments = *parsed.arguments;

@@ -118,6 +118,11 @@ inline constexpr std::array options = {
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::quiet}},
     Option{"--help", "", "show this help", ShowHelp{}, "-h"},
     Option{"--version", "", "show the version", ShowVersion{}},
+    Option{"--restore", "",
+           "convert nothing: put back the old content of each PATH, a\n"
+           "page whose rewrite where it stands was cut short; what the\n"
+           "page holds is kept beside it, unless it is as the cut left it",
+           Choice<RunMode>{&Arguments::runMode, RunMode::restore}},
 };
 
 // What the operands are called: the pages and folders to convert, one or more.

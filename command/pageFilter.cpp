@@ -4,7 +4,6 @@
 
 #include "command/commandTexts.h"
 #include "conversion/fileJob.h"
-#include "conversion/reasonText.h"
 
 namespace quenvar {
 namespace {
@@ -109,7 +108,7 @@ ExitStatus filterPage(const Arguments& arguments, CommandSystem& system) {
         arguments.stdinName.empty() ? std::string(standardInputPath) : arguments.stdinName;
     Console& console = system.console;
     const auto failed = [&](Phase phase, const Failure& failure) {
-        (void)console.writeError(commandTexts::failureLine(phase, name, reasonText(failure)));
+        (void)console.writeError(commandTexts::failureLine(phase, name, failure));
         return ExitStatus::failed;
     };
     const Result<std::unique_ptr<ScratchFile>> page = spoolStandardInput(system.input);

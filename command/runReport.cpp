@@ -1,7 +1,5 @@
 #include "command/runReport.h"
 
-#include "conversion/reasonText.h"
-
 namespace quenvar {
 namespace {
 
@@ -29,8 +27,8 @@ void RunReport::page(const std::string& path, const PageOutcome& outcome) {
     }
     if (outcome.failure) {
         ++counts_.failed;
-        writeError(commandTexts::failureLine(outcome.failure->phase, path,
-                                             reasonText(outcome.failure->failure)));
+        writeError(
+            commandTexts::failureLine(outcome.failure->phase, path, outcome.failure->failure));
         return;
     }
     if (!outcome.changed) {

@@ -62,9 +62,9 @@ struct WrittenPage {
 };
 
 // The conversion of one page on disk, in two steps, so that a front-end converting many pages can
-// finish several together: writePage reads the page, converts it as a page (PageConverter: its raw
-// text kept; an XML page by its name, .xhtml, .xht or .xml, or by its XML declaration) and writes
-// the new content;
+// finish several together: writePage reads the page, shows it to a PageSurvey (its encoding, its
+// markup, XML by its name or its declaration, and whether it is refused or changes), converts it
+// as a page (PageConverter: its raw text kept) and writes the new content;
 // finishPage puts that content in the page's place once it is on disk, and finishPages does so
 // for the pages of a batch, letting the disk flush them together. A page found in a walk through
 // folders is opened only if it is still the file `expected` that the walk found

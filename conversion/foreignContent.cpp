@@ -16,16 +16,17 @@ constexpr std::array<std::string_view, 44> startTagsLeavingForeignContent = {
     "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var",
 };
 constexpr std::array<std::string_view, 2> endTagsLeavingForeignContent = {"br", "p"};
+// That of font too, with attributes of presentation (ForeignTagAttributes).
+constexpr std::string_view fontElement = "font";
 
 // Where HTML is read again: SVG's elements that hold HTML, and MathML's that hold text, where
 // HTML's rules take every start tag but these two.
 constexpr std::array<std::string_view, 3> svgHoldingHtml = {"foreignobject", "desc", "title"};
 constexpr std::array<std::string_view, 5> mathMlHoldingText = {"mi", "mo", "mn", "ms", "mtext"};
 constexpr std::array<std::string_view, 2> mathMlWithinText = {"mglyph", "malignmark"};
-// In MathML's annotation-xml, HTML's rules take the start tag of SVG.
+// In MathML's annotation-xml, HTML's rules take the start tag of SVG; its encoding may make it
+// hold HTML (ForeignTagAttributes).
 constexpr std::string_view mathMlAnnotation = "annotation-xml";
-constexpr std::string_view svgElement = "svg";
-constexpr std::string_view mathElement = "math";
 
 // HTML's elements that hold nothing, and have no end tag to wait for.
 constexpr std::array<std::string_view, 19> voidElements = {
@@ -69,7 +70,8 @@ bool ForeignContent::Element::is(Namespace space, std::string_view other,
 }
 
 bool ForeignContent::Element::holdsHtml() const {
-    return ns == Namespace::svg && namedOneOf(keptName(), nameSize, svgHoldingHtml);
+    return (ns == Namespace::svg && namedOneOf(keptName(), nameSize, svgHoldingHtml)) ||
+           holdsHtmlByItsEncoding;
 }
 
 bool ForeignContent::Element::holdsText() const {
@@ -88,27 +90,37 @@ bool ForeignContent::Element::isSpecial() const {
     return false;
 }
 
-bool ForeignContent::htmlTakes(std::string_view name, std::size_t nameSize, bool selfClosing) {
+bool ForeignContent::htmlTakesStartTag(const StartTag& tag) {
     const Element& current = open_.back();
-    if (current.ns == Namespace::html || current.holdsHtml()) return true;
-    if (current.holdsText() && !namedOneOf(name, nameSize, mathMlWithinText)) return true;
-    if (current.is(Namespace::mathMl, mathMlAnnotation, mathMlAnnotation.size()) &&
-        named(name, nameSize, svgElement)) {
+    if (current.ns == Namespace::html || current.holdsHtml() || (inDoubt_ && tag.opensRawText)) {
         return true;
     }
-    if (namedOneOf(name, nameSize, startTagsLeavingForeignContent)) {
+    if (current.holdsText() && !namedOneOf(tag.name, tag.nameSize, mathMlWithinText)) return true;
+    if (current.is(Namespace::mathMl, mathMlAnnotation, mathMlAnnotation.size()) &&
+        named(tag.name, tag.nameSize, svgElement)) {
+        return true;
+    }
+    if (namedOneOf(tag.name, tag.nameSize, startTagsLeavingForeignContent) ||
+        (tag.attributesSayHtml && named(tag.name, tag.nameSize, fontElement))) {
         closeForeignElements();
         return true;
     }
     // An element that closes itself at once holds nothing.
-    if (!selfClosing) push(name, nameSize, current.ns);
+    if (!tag.selfClosing) {
+        push(tag.name, tag.nameSize, current.ns,
+             tag.attributesSayHtml && current.ns == Namespace::mathMl &&
+                 named(tag.name, tag.nameSize, mathMlAnnotation));
+    }
     return false;
 }
 
-void ForeignContent::opens(std::string_view name, std::size_t nameSize, bool selfClosing) {
+void ForeignContent::opens(std::string_view name, std::size_t nameSize, bool selfClosing,
+                           bool inSelect) {
     const bool svg = named(name, nameSize, svgElement);
     if (svg || named(name, nameSize, mathElement)) {
-        if (!selfClosing) push(name, nameSize, svg ? Namespace::svg : Namespace::mathMl);
+        if (selfClosing) return;
+        push(name, nameSize, svg ? Namespace::svg : Namespace::mathMl);
+        inDoubt_ = inDoubt_ || inSelect;
         return;
     }
     // HTML's own elements do not close at once: <div/> is <div>.
@@ -126,8 +138,7 @@ void ForeignContent::closes(std::string_view name, std::size_t nameSize) {
         return;
     }
     // The innermost element of that name closes, with all within it; met first, an HTML element
-    // hands the end tag to HTML's rules. An end tag of no element open since foreign content began
-    // is taken to close nothing: the HTML elements around foreign content are not followed.
+    // hands the end tag to HTML's rules.
     for (auto element = open_.rbegin(); element != open_.rend(); ++element) {
         if (element->ns == Namespace::html) {
             htmlEndTag(name, nameSize);
@@ -135,14 +146,18 @@ void ForeignContent::closes(std::string_view name, std::size_t nameSize) {
         }
         if (element->nameSize == nameSize && element->keptName() == name) {
             open_.erase(std::prev(element.base()), open_.end());
+            inDoubt_ = inDoubt_ && !open_.empty();
             return;
         }
     }
+    // An end tag of no element kept.
+    inDoubt_ = true;
 }
 
 void ForeignContent::htmlEndTag(std::string_view name, std::size_t nameSize) {
     for (auto element = open_.rbegin(); element != open_.rend(); ++element) {
         if (element->is(Namespace::html, name, nameSize)) {
+            // An HTML element kept lies within an element of foreign content.
             open_.erase(std::prev(element.base()), open_.end());
             return;
         }
@@ -156,10 +171,12 @@ void ForeignContent::closeForeignElements() {
         if (current.ns == Namespace::html || current.holdsHtml() || current.holdsText()) return;
         open_.pop_back();
     }
+    inDoubt_ = false;
 }
 
-void ForeignContent::push(std::string_view name, std::size_t nameSize, Namespace ns) {
-    Element element{{}, nameSize, ns};
+void ForeignContent::push(std::string_view name, std::size_t nameSize, Namespace ns,
+                          bool holdsHtmlByItsEncoding) {
+    Element element{{}, nameSize, ns, holdsHtmlByItsEncoding};
     std::ranges::copy(name.substr(0, nameKept), element.name.begin());
     open_.push_back(element);
 }

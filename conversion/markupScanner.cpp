@@ -26,6 +26,13 @@ constexpr std::array<TextElement, 7> textElements = {{
     {"title", false},
     {"textarea", false},
 }};
+// Within a select, the HTML standard's older rules, which html5lib follows, pass the start tags of
+// title, svg and math by; its newer ones, for a select that holds more, may not. So title is taken
+// to begin nothing there, and foreign content to be in doubt, so that raw text after them is found
+// either way. These start tags close the select.
+constexpr std::string_view selectElement = "select";
+constexpr std::string_view titleElement = "title";
+constexpr std::array<std::string_view, 3> selectClosers = {"input", "keygen", "textarea"};
 // All that follows its start tag is raw text: it has no end.
 constexpr std::string_view plaintextElement = "plaintext";
 
@@ -47,10 +54,24 @@ constexpr std::size_t doctypeKept = 512;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-const char* skipSpaces(const char* at, const char* end) {
-    while (at != end && isSpace(*at)) ++at;
-    return at;
+// The shortest name of an element that opens raw text, text without tags, foreign content or a
+// select; the longest is that of plaintext.
+constexpr std::size_t shortestNameThatOpens = std::min(
+    {shortestTextElement, ForeignContent::svgElement.size(), ForeignContent::mathElement.size()});
+static_assert(selectElement.size() <= longestTextElement);
+
+// Whether HTML reads the contents of an element of that name as raw text.
+bool opensRawText(std::string_view name, std::size_t fullSize) {
+    if (fullSize != name.size()) return false;
+    return name == plaintextElement || name == scriptElement ||
+           std::ranges::any_of(textElements, [&](const TextElement& element) {
+               return element.raw && element.name == name;
+           });
 }
+
+// A byte that a conversion may change: "&" begins a reference, and each character converted lies
+// beyond ASCII.
+bool mayChange(char c) { return c == '&' || static_cast<unsigned char>(c) >= 0x80; }
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -75,11 +96,11 @@ bool beginsTagName(char c, Markup markup) {
     const char c = *at;
     switch (state_) {
         case State::text:
-            // Most tags begin with a name, read here at once.
+            // Most tags are a name alone, read here at once.
             for (;;) {
                 const char* const opening = findByte(at, end, '<');
                 if (opening == end) return end;
-                at = readTagName(opening + 1, end);
+                at = tagOfANameAlone(opening + 1, end);
                 if (at == nullptr) {
                     state_ = State::tagOpen;
                     return opening + 1;
@@ -117,12 +138,14 @@ bool beginsTagName(char c, Markup markup) {
             return c == '>' ? at + 1 : at;
         case State::tagName:
             for (; at != end; ++at) {
-                if (isSpace(*at)) {
-                    state_ = State::beforeAttributeName;
-                } else if (*at == '/') {
-                    state_ = State::selfClosingStartTag;
+                if (isSpace(*at) || *at == '/') {
+                    tagNameEnds();
+                    state_ = *at == '/' ? State::selfClosingStartTag : State::beforeAttributeName;
                 } else if (*at == '>') {
+                    tagNameEnds();
                     tagEnds();
+                } else if (keptFrom(*at)) {
+                    return at;
                 } else {
                     addToTagName(*at);
                     continue;
@@ -131,19 +154,25 @@ bool beginsTagName(char c, Markup markup) {
             }
             return end;
         case State::beforeAttributeName:
-            return readAttributes(at, end);
-        case State::attributeName:
-            for (; at != end; ++at) {
-                if (isSpace(*at) || *at == '/' || *at == '>') {
-                    state_ = State::afterAttributeName;
-                    return at;
-                }
-                if (*at == '=') {
-                    state_ = State::beforeAttributeValue;
-                    return at + 1;
-                }
+            if (isSpace(c)) return at + 1;
+            if (c == '/' || c == '>') {
+                state_ = State::afterAttributeName;
+                return at;
             }
-            return end;
+            state_ = State::attributeName;
+            // An "=" here begins the name.
+            if (c != '=') return at;
+            if (readsAttributes_) attributes_.nameByte(c);
+            return at + 1;
+        case State::attributeName:
+            if (isSpace(c) || c == '/' || c == '>' || c == '=') {
+                attributeNameEnds();
+                state_ = c == '=' ? State::beforeAttributeValue : State::afterAttributeName;
+                return c == '=' ? at + 1 : at;
+            }
+            if (keptFrom(c)) return at;
+            if (readsAttributes_) attributes_.nameByte(c);
+            return at + 1;
         case State::afterAttributeName:
             if (isSpace(c)) return at + 1;
             if (c == '/') {
@@ -171,21 +200,28 @@ bool beginsTagName(char c, Markup markup) {
             }
             return at + 1;
         case State::doubleQuotedValue:
-            return past('"', at, end, State::afterQuotedValue);
-        case State::singleQuotedValue:
-            return past('\'', at, end, State::afterQuotedValue);
+        case State::singleQuotedValue: {
+            const char quote = state_ == State::doubleQuotedValue ? '"' : '\'';
+            if (!readsAttributes_) return past(quote, at, end, State::afterQuotedValue);
+            const char* const found = findByte(at, end, static_cast<unsigned char>(quote));
+            attributes_.valueBytes({at, found});
+            if (found == end) return end;
+            attributes_.valueEnds();
+            state_ = State::afterQuotedValue;
+            return found + 1;
+        }
         case State::unquotedValue:
-            for (; at != end; ++at) {
-                if (isSpace(*at)) {
-                    state_ = State::beforeAttributeName;
-                    return at + 1;
-                }
-                if (*at == '>') {
+            if (isSpace(c) || c == '>') {
+                if (readsAttributes_) attributes_.valueEnds();
+                if (c == '>') {
                     tagEnds();
-                    return at + 1;
+                } else {
+                    state_ = State::beforeAttributeName;
                 }
+            } else if (readsAttributes_) {
+                attributes_.valueBytes({at, 1});
             }
-            return end;
+            return at + 1;
         case State::afterQuotedValue:
             if (c == '/') {
                 state_ = State::selfClosingStartTag;
@@ -210,7 +246,7 @@ bool beginsTagName(char c, Markup markup) {
                     declaration_ = commentOpening;
                 } else if (lowerAscii(c) == 'd') {
                     declaration_ = doctypeOpening;
-                } else if (c == '[' && (markup_ == Markup::xml || foreign_.holdsCdataSections())) {
+                } else if (c == '[' && (markup_ == Markup::xml || foreign_.inForeignElement())) {
                     declaration_ = cdataOpening;
                 } else {
                     state_ = State::bogusComment;
@@ -289,6 +325,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return at + 1;
         case State::doctype:
+            if (keptFrom(c)) return at;
             if (c == '>') {
                 doctypeEnds();
                 return at + 1;
@@ -304,10 +341,12 @@ bool beginsTagName(char c, Markup markup) {
             if (doctype_.size() < doctypeKept) doctype_ += c;
             return at + 1;
         case State::doctypeLiteral:
+            if (keptFrom(c)) return at;
             if (c == quote_) state_ = State::doctype;
             if (doctype_.size() < doctypeKept) doctype_ += c;
             return at + 1;
         case State::internalSubset:
+            if (keptFrom(c)) return at;
             if (c == '"' || c == '\'') {
                 state_ = State::internalSubsetLiteral;
                 quote_ = c;
@@ -316,6 +355,7 @@ bool beginsTagName(char c, Markup markup) {
             }
             return at + 1;
         case State::internalSubsetLiteral:
+            if (keptFrom(c)) return at;
             if (c == quote_) state_ = State::internalSubset;
             return at + 1;
         case State::cdata:
@@ -476,73 +516,52 @@ const char* MarkupScanner::escapedScriptByte(const char* at, State dash, State l
     return at + 1;
 }
 
-const char* MarkupScanner::readTagName(const char* from, const char* end) {
+const char* MarkupScanner::tagOfANameAlone(const char* from, const char* end) {
     const char* at = from;
     const bool endTag = at != end && *at == '/';
     if (endTag) ++at;
     if (at == end || !beginsTagName(*at, markup_)) return nullptr;
     const char* const name = at;
-    while (at != end && *at != '>' && *at != '/' && !isSpace(*at)) ++at;
+    for (; at != end && *at != '>'; ++at) {
+        // Read as signed, the bytes beyond ASCII, the control bytes and the space are those up to
+        // a space.
+        if (static_cast<signed char>(*at) <= ' ' || *at == '/' || *at == '&') return nullptr;
+    }
     if (at == end) return nullptr;
     startTag(endTag);
     tagNameSize_ = static_cast<std::size_t>(at - name);
     std::transform(name, name + std::min(tagNameSize_, tagName_.size()), tagName_.begin(),
                    lowerAscii);
-    // As the tag name's state goes on from its end.
-    if (*at == '>') {
-        tagEnds();
-        return at + 1;
-    }
-    if (*at == '/') {
-        state_ = State::selfClosingStartTag;
-        return at + 1;
-    }
-    return readAttributes(at + 1, end);
-}
-
-const char* MarkupScanner::readAttributes(const char* at, const char* end) {
-    // Each exit leaves the state that the byte it stops at is read in.
-    for (;;) {
-        at = skipSpaces(at, end);
-        if (at == end || *at == '/' || *at == '>') {
-            state_ = at == end ? State::beforeAttributeName : State::afterAttributeName;
-            return at;
-        }
-        // The name; its first byte is part of it, even an "=".
-        ++at;
-        while (at != end && !isSpace(*at) && *at != '/' && *at != '>' && *at != '=') ++at;
-        if (at == end || *at != '=') {
-            state_ = at == end ? State::attributeName : State::afterAttributeName;
-            return at;
-        }
-        at = skipSpaces(at + 1, end);
-        if (at == end || (*at != '"' && *at != '\'')) {
-            state_ = State::beforeAttributeValue;
-            return at;
-        }
-        const char* const closing = findByte(at + 1, end, static_cast<unsigned char>(*at));
-        if (closing == end) {
-            state_ = *at == '"' ? State::doubleQuotedValue : State::singleQuotedValue;
-            return end;
-        }
-        at = closing + 1;
-        if (at != end && *at == '>') {
-            tagEnds();
-            return at + 1;
-        }
-        if (at == end || !isSpace(*at)) {
-            state_ = State::afterQuotedValue;
-            return at;
-        }
-    }
+    tagEnds();
+    return at + 1;
 }
 
 void MarkupScanner::startTag(bool endTag) {
     state_ = State::tagName;
     endTag_ = endTag;
     endsRawText_ = false;
+    readsAttributes_ = false;
     selfClosing_ = false;
     tagNameSize_ = 0;
+}
+
+bool MarkupScanner::keptFrom(char c) {
+    if (inRawText_ || !mayChange(c)) return false;
+    inRawText_ = true;
+    return true;
+}
+
+void MarkupScanner::tagNameEnds() {
+    inRawText_ = false;
+    // In SVG and MathML, the attributes of some start tags matter.
+    readsAttributes_ =
+        !endTag_ && markup_ == Markup::html && foreign_.inForeignElement() &&
+        attributes_.begin({tagName_.data(), std::min(tagNameSize_, tagName_.size())}, tagNameSize_);
+}
+
+void MarkupScanner::attributeNameEnds() {
+    inRawText_ = false;
+    if (readsAttributes_) attributes_.nameEnds();
 }
 
 void MarkupScanner::addToTagName(char c) {
@@ -552,19 +571,48 @@ void MarkupScanner::addToTagName(char c) {
 
 void MarkupScanner::tagEnds() {
     state_ = State::text;
-    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
+    // Most pages hold no SVG, MathML or select, and most tags there open nothing: they are read
+    // with the fewest tests.
+    const bool inTree = foreign_.isOpen() || inSelect_;
     if (endTag_) {
         // The end tag of raw text closes that element alone, as it opened nothing else.
-        if (markup_ == Markup::html && !endsRawText_) foreign_.endTag(name, tagNameSize_);
+        if (inTree && markup_ == Markup::html && !endsRawText_) endTagEnds();
         return;
     }
     afterFirstElement_ = true;
+    if (inTree || (tagNameSize_ >= shortestNameThatOpens && tagNameSize_ <= longestTextElement)) {
+        startTagEnds();
+    }
+}
+
+void MarkupScanner::endTagEnds() {
+    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
+    foreign_.endTag(name, tagNameSize_);
+    if (name == selectElement) inSelect_ = false;
+}
+
+void MarkupScanner::startTagEnds() {
+    const std::string_view name(tagName_.data(), std::min(tagNameSize_, tagName_.size()));
     if (markup_ == Markup::xml) {
         if (!selfClosing_) startTagOpensText(name);
         return;
     }
-    if (foreign_.htmlTakesStartTag(name, tagNameSize_, selfClosing_) && !startTagOpensText(name)) {
-        foreign_.htmlStartTag(name, tagNameSize_, selfClosing_);
+    if (foreign_.isOpen() && !foreign_.htmlTakesStartTag({name, tagNameSize_, selfClosing_,
+                                                          readsAttributes_ && attributes_.sayHtml(),
+                                                          opensRawText(name, tagNameSize_)})) {
+        return;
+    }
+    bool passedBy = false;
+    if (inSelect_) {
+        passedBy = name == titleElement;
+        // A select start tag within a select closes it.
+        inSelect_ =
+            name != selectElement && std::ranges::find(selectClosers, name) == selectClosers.end();
+    } else if (name == selectElement) {
+        inSelect_ = true;
+    }
+    if (passedBy || !startTagOpensText(name)) {
+        foreign_.htmlStartTag(name, tagNameSize_, selfClosing_, inSelect_);
     }
 }
 
@@ -594,6 +642,7 @@ bool MarkupScanner::startTagOpensText(std::string_view name) {
 
 void MarkupScanner::doctypeEnds() {
     state_ = State::text;
+    inRawText_ = false;
     if (afterFirstElement_ || doctypeRead_) return;
     doctypeRead_ = true;
     doctypeGivesHtmlNames_ = givesHtmlNames(doctype_);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/foreignContent.h"
+#include "conversion/foreignTagAttributes.h"
 #include "conversion/markup.h"
 
 namespace quenvar {
@@ -14,14 +15,16 @@ namespace quenvar {
 // a browser reads references, from its raw text, which a browser shows or runs exactly as it is:
 // the contents of script, style, xmp, iframe, noembed and noframes elements, all that follows a
 // plaintext start tag, and the contents of CDATA sections, in XML and in an HTML page's SVG and
-// MathML. A tag in a comment or in an attribute value starts nothing; nor does one in title or
-// textarea, whose contents are text but hold no tags. In SVG and MathML (foreign content) script,
-// style and the rest are ordinary elements, whose contents are text, until the element that opened
-// it closes; but for the places where those languages hold HTML again. The page arrives in pieces
-// of any size. Every byte of markup is ASCII in each encoding converted here, and no byte of a
-// character beyond ASCII is, so the bytes are read as they are. It also keeps what the DOCTYPE
-// before the page's first element says. Most states bear the names that the HTML standard gives
-// them; untaggedText stands for its RCDATA and RAWTEXT states.
+// MathML; and the names of tags and attributes, and DOCTYPEs, where no reference is read either
+// (raw text from the first byte there that a conversion may change). A tag in a comment or in an
+// attribute value starts nothing; nor does one in title or textarea, whose contents are text but
+// hold no tags. In SVG and MathML (foreign content) script, style and the rest are ordinary
+// elements, whose contents are text, until the element that opened it closes; but for the places
+// where those languages hold HTML again. The page arrives in pieces of any size. Every byte of
+// markup is ASCII in each encoding converted here, and no byte of a character beyond ASCII is, so
+// the bytes are read as they are. It also keeps what the DOCTYPE before the page's first element
+// says. Most states bear the names that the HTML standard gives them; untaggedText stands for its
+// RCDATA and RAWTEXT states.
 //
 // The states, and the bytes that lead from one to another; a state that meets a byte it does not
 // take hands that byte on to the state it leads to:
@@ -33,8 +36,8 @@ namespace quenvar {
 //    │  │        │ │                   └ other ─> bogusComment ─ > ─> text
 //    │  │        │ └ ? ─> bogusComment in HTML, processingInstruction ─ ?> ─> text in XML
 //    │  │        └ ! ─> declarationOpen ─ -- ─> the comment states ─ -->, --!> ─> text
-//    │  │                 │ DOCTYPE ─> doctype ─ > ─> text (in XML, a > within quotes or [ ] no)
-//    │  │                 │ [CDATA[ in XML or foreign content ─> cdata, raw text ─ ]]> ─> text
+//    │  │                 │ DOCTYPE ─> doctype, raw text ─ > ─> text (in XML, a > in quotes or [ ]
+//    no) │  │                 │ [CDATA[ in XML or foreign content ─> cdata, raw text ─ ]]> ─> text
 //    │  │                 └ other ─> bogusComment
 //    │  └─ the end of a tag, but of the start tags below
 //    ├──── untaggedText ─ </ and the element's name in any case ─> tagName, of that end tag,
@@ -137,18 +140,23 @@ class MarkupScanner {
     const char* scriptNameInEscape(const char* at, State script, State other);
     // The dashes and "<" of an escaped script, and the byte after them in `next`.
     const char* escapedScriptByte(const char* at, State dash, State lessThan, State next);
-    // Reads at once the name of a tag, after its "<" at `from`, where it ends before `end`, and
-    // the byte that ends it, as the tag name's state does: where reading goes on; null where
-    // there is no tag name, or it does not end before `end`.
-    const char* readTagName(const char* from, const char* end);
-    // Reads at once, from `at` in the state before an attribute's name, the attributes of a tag
-    // and its end, as far as they are names and quoted values: where reading goes on, in the
-    // state of the byte there.
-    const char* readAttributes(const char* at, const char* end);
+    // Reads at once a tag whose name stands alone, <p> or </p>, after its "<" at `from`, where
+    // it is whole before `end` and its name all printable ASCII but "&": where it ends; null for
+    // any other.
+    const char* tagOfANameAlone(const char* from, const char* end);
     void startTag(bool endTag);
+    // Whether raw text begins at a byte of a DOCTYPE or a name, where a browser reads no
+    // reference: at the first that a conversion may change, so that a page whose DOCTYPE and
+    // names are ASCII is read as one run of text between its raw text elements.
+    bool keptFrom(char c);
+    // The name of the tag, or of an attribute, has been read: a browser reads no reference in it.
+    void tagNameEnds();
+    void attributeNameEnds();
     void addToTagName(char c);
     // The tag just read has ended.
     void tagEnds();
+    void startTagEnds();
+    void endTagEnds();
     // The start tag just read, by HTML's rules: whether it begins raw text, or text without tags.
     bool startTagOpensText(std::string_view name);
     void doctypeEnds();
@@ -163,11 +171,16 @@ class MarkupScanner {
     std::size_t tagNameSize_ = 0;                           // all of them
     // The tag is the end tag of raw text, which closes that element alone.
     bool endsRawText_ = false;
+    // Its attributes are read, as those of a start tag in SVG or MathML that they may matter to.
+    bool readsAttributes_ = false;
+    ForeignTagAttributes attributes_;
     // The end tag that ends the raw text being read, and how much of its name was read; in an
     // escaped script, how much of "script" (npos once the name is another).
     std::string_view untaggedTextEnd_;
     std::size_t matched_ = 0;
     ForeignContent foreign_;
+    // A select element is open, in HTML.
+    bool inSelect_ = false;
     // After "<!": the declaration being recognised, and how much of it was read.
     std::string_view declaration_;
     // The quote that ends a literal of a DOCTYPE.

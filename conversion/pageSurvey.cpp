@@ -14,18 +14,17 @@ namespace {
 // (three conversions of it at most) stays small, whatever the piece's size and the references'.
 constexpr std::size_t watchedAtOnce = std::size_t{16} << 10;
 
-// Whether converting a page writes a named reference, seen as the page is read. Where the set
-// converts only characters that have a name, a page that changes is given one; otherwise, where
-// its conversion by name differs from the one by number.
+// Whether converting a page writes a named reference, seen as the page is read: whether its
+// conversion by name differs from the one by number. Only a set that converts characters without
+// a name needs to be watched; with any other, a page that changes is given names.
 class NamesWatch {
   public:
     NamesWatch(Mode mode, CharacterChoice characters, TextEncoding encoding, Markup markup)
-        : watching_(characters::convertsCharactersWithoutRow(characters.set)),
-          byName_(mode, encoding, markup, characters),
+        : byName_(mode, encoding, markup, characters),
           byNumber_(mode, encoding, markup, {characters.set, true}) {}
 
     void see(std::string_view piece) {
-        for (std::string_view rest = piece; !rest.empty() && watching_ && !writesNames_;) {
+        for (std::string_view rest = piece; !rest.empty() && !writesNames_;) {
             const std::string_view slice = rest.substr(0, watchedAtOnce);
             namesAhead_ += byName_.convert(slice, scratch_);
             numbersAhead_ += byNumber_.convert(slice, scratch_);
@@ -35,7 +34,7 @@ class NamesWatch {
     }
     // Once the page has ended.
     bool writesNames() {
-        if (!watching_ || writesNames_) return true;
+        if (writesNames_) return true;
         namesAhead_ += byName_.finish();
         numbersAhead_ += byNumber_.finish();
         compare();
@@ -51,7 +50,6 @@ class NamesWatch {
         numbersAhead_.erase(0, both);
     }
 
-    bool watching_;
     PageConverter byName_;
     PageConverter byNumber_;
     std::string scratch_, namesAhead_, numbersAhead_;
@@ -65,12 +63,13 @@ class NamesWatch {
 class PageSurvey::Changes {
   public:
     Changes(Mode mode, CharacterChoice characters, TextEncoding singleByte, Markup markup,
-            bool watchNames)
+            bool mayNeedNamesFromDoctype)
         : followBoth_(mode == toReferences ||
                       !characters::referencesChangeAlikeInEveryEncoding(characters.set)),
+          mayNeedNamesFromDoctype_(mayNeedNamesFromDoctype),
           asSingleByte_(mode, singleByte, markup, characters),
           asUtf8_(mode, TextEncoding::utf8, markup, characters) {
-        if (watchNames) {
+        if (mayNeedNamesFromDoctype && characters::convertsCharactersWithoutRow(characters.set)) {
             namesAsSingleByte_.emplace(mode, characters, singleByte, markup);
             namesAsUtf8_.emplace(mode, characters, TextEncoding::utf8, markup);
         }
@@ -107,9 +106,11 @@ class PageSurvey::Changes {
     // Whether the page, which changes, is given names that its DOCTYPE does not define.
     bool givenNamesUndefined(TextEncoding encoding) {
         const bool asUtf8 = asUtf8Decides(encoding);
-        if (!namesAsUtf8_ || (asUtf8 ? asUtf8_ : asSingleByte_).doctypeGivesHtmlNames()) {
+        if (!mayNeedNamesFromDoctype_ ||
+            (asUtf8 ? asUtf8_ : asSingleByte_).doctypeGivesHtmlNames()) {
             return false;
         }
+        if (!namesAsUtf8_) return true;
         return (asUtf8 ? namesAsUtf8_ : namesAsSingleByte_)->writesNames();
     }
 
@@ -120,6 +121,7 @@ class PageSurvey::Changes {
     }
 
     bool followBoth_;
+    bool mayNeedNamesFromDoctype_;
     PageConverter asSingleByte_;
     PageConverter asUtf8_;
     bool changesAsSingleByte_ = false;

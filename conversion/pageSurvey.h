@@ -19,6 +19,8 @@ namespace quenvar {
 struct PageVerdict {
     TextEncoding encoding;
     bool changes;
+
+    bool operator==(const PageVerdict&) const = default;
 };
 
 // Looks at a page's bytes, fed in pieces of any size and from no file, to find what its conversion

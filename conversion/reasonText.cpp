@@ -54,8 +54,9 @@ std::string reasonText(const Failure& failure) {
         case FailureReason::lockedByAnother:
             return "Another run of Quenvar is rewriting the file, or another program holds it.";
         case FailureReason::leftForAnother:
-            return "Another program opened or wrote the file while it was rewritten where it "
-                   "stands, so writing stopped there; its old content is kept in " +
+            return "Another program wrote the file while it was rewritten where it stands, so "
+                   "writing stopped there and the file keeps what that program wrote; its old "
+                   "content is kept in " +
                    failure.detail + ".";
         case FailureReason::tooManyOpenFiles:
             return "Too many files are open at once.";
@@ -64,6 +65,13 @@ std::string reasonText(const Failure& failure) {
                    "here would clear.";
         case FailureReason::otherSystemError:
             return "The system reported: " + failure.detail + ".";
+        case FailureReason::interruptedAndChanged:
+            return "The file was left part-written by an earlier conversion and changed since; its "
+                   "old content is in " +
+                   failure.detail + ".";
+        case FailureReason::noRewriteRecorded:
+            return "No interrupted conversion of the file is recorded; there is nothing to put "
+                   "back.";
     }
     return {};
 }

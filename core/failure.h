@@ -32,11 +32,14 @@ enum class FailureReason {
     othersVersionAside,  // the same, and a version of the file that another program saved stands
                          // under a name of this program's
     lockedByAnother,   // another run of Quenvar is rewriting the file, or another program holds it
-    leftForAnother,    // another program opened or wrote the file while it was rewritten where it
-                       // stands: writing stopped there
+    leftForAnother,    // another program wrote the file while it was rewritten where it stands:
+                       // writing stopped there
     tooManyOpenFiles,  // the program, or the system, may open no more files at the moment
-    specialPermissions,  // rewriting would clear a set-user-ID or set-group-ID permission
-    otherSystemError,    // anything else the system reported, in its own words
+    specialPermissions,     // rewriting would clear a set-user-ID or set-group-ID permission
+    otherSystemError,       // anything else the system reported, in its own words
+    interruptedAndChanged,  // an earlier rewrite in place was interrupted, and the file changed
+                            // since: its old content is kept aside
+    noRewriteRecorded,      // no interrupted rewrite of the file is recorded: nothing to put back
 };
 
 struct Failure {
@@ -46,9 +49,9 @@ struct Failure {
     FailureReason reason;
     // For invalidUtf8: the offset of the first byte that is not part of a UTF-8 character.
     std::uint64_t offset = 0;
-    // For notRestored and leftForAnother: where the page's old content is kept; for
-    // othersVersionAside: where the other program's version is; for foreignCharset: the charset
-    // as the page names it; for otherSystemError: what the system said.
+    // For notRestored, leftForAnother and interruptedAndChanged: where the page's old content is
+    // kept; for othersVersionAside: where the other program's version is; for foreignCharset: the
+    // charset as the page names it; for otherSystemError: what the system said.
     std::string detail;
 };
 

@@ -60,10 +60,13 @@ class FileAccess {
     virtual ~FileAccess() = default;
 
     // The regular file at `path`, opened for reading; what it is, is checked before any byte is.
-    // Symbolic links on the way are followed. With `expected`, the file that a walk through
-    // folders found at `path` as a file of its own, the file opened must be that one: another
-    // program may since have put a link elsewhere in the place of the file, or of a folder on the
-    // way, and what it leads to is no page of the walk's (changedMeanwhile).
+    // Symbolic links on the way are followed. A page that an interrupted rewrite left recorded is
+    // settled first: put back where it is as the rewrite left it, else refused
+    // (interruptedAndChanged), so that no part-written page is taken for a page. With `expected`,
+    // the file that a walk through folders found at `path` as a file of its own, the file opened
+    // must be that one: another program may since have put a link elsewhere in the place of the
+    // file, or of a folder on the way, and what it leads to is no page of the walk's
+    // (changedMeanwhile).
     Result<std::unique_ptr<PageFile>> open(const std::string& path,
                                            const std::optional<EntryIdentity>& expected = {}) {
         return openFile(path, expected);
@@ -71,6 +74,16 @@ class FileAccess {
 
     // The encoding of the platform's text files: that of a page that gives no sign of its own.
     virtual TextEncoding platformEncoding() const = 0;
+
+    // Puts back the old content of the page at `path` that a rewrite where it stands left
+    // recorded when it was interrupted, whatever the page holds now; what it holds is first kept
+    // in a file of its own, unless the interruption left it so. On success, the path of that
+    // file, or nothing. Where the platform never rewrites a page where it stands, or no rewrite of
+    // the page is recorded, there is nothing to put back (noRewriteRecorded).
+    virtual Result<std::string> restoreInterrupted(const std::string& path) {
+        (void)path;
+        return Failure{FailureReason::noRewriteRecorded};
+    }
 
   protected:
     // What open() does, in each binding.

@@ -8,6 +8,8 @@ test_packages=(xvfb xdotool openbox wmctrl x11-utils clang libclang-rt-14-dev)
 test_packages+=(pre-commit)
 # For the screenshots that compare the pictures with their faces, pixel for pixel.
 test_packages+=(imagemagick)
+# For the page's tests: Debian's Chromium, driven from node by the tests' npm packages.
+test_packages+=(chromium nodejs npm)
 # For the file access tests: setfacl, to give pages and folders access control lists.
 test_packages+=(acl)
 # For the accessibility test: a session D-Bus, the accessibility bus and its registry, and the
@@ -22,6 +24,10 @@ test_packages+=(mutter xwayland qt6-wayland)
 # files of the source package.
 test_packages+=(desktop-file-utils appstream debhelper dpkg-dev man-db groff-base lintian
                 bash-completion git)
+# For the test against an HTML parser written elsewhere: html5lib, and the French pages of
+# Debian's documentation to parse.
+test_packages+=(python3-html5lib debian-reference-fr debian-handbook maint-guide-fr
+                developers-reference-fr)
 # For the Windows program: the cross compilers, the installer maker, GoogleTest's sources to build
 # with them, CLI11 for the command, and Wine to run the result.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis googletest

@@ -11,6 +11,8 @@ path_of() { local IFS=$separator; echo "$*"; }  # path_of site about x.htm: as t
 
 # An XML page may hold named references (&eacute;) only where its DOCTYPE gives them.
 strict_doctype='<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">'
+# The line after the refusal of an XML page without one: what serves instead.
+numeric_serves="quenvar-convert: --numeric writes decimal references (&#233;), which need no DOCTYPE."$'\n'
 
 make_site() {  # make_site FOLDER: a site with one of everything, in FOLDER/site
     local site=$1/site
@@ -93,7 +95,7 @@ browser_checks() {
     cd "$here" || return
     local refusals
     refusals="quenvar-convert: error while reading $(path_of pages russe.htm): The page is written in windows-1251, which Quenvar does not convert."$'\n'
-    refusals+="quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'
+    refusals+="quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'"$numeric_serves"
     run_convert --to-references --check pages
     check "--check lists the pages to convert, neither the binary file nor those refused" \
         out_is "$(printf '%s\n' "$(path_of pages named.xhtml)" "$(path_of pages quinze.htm)" \
@@ -128,7 +130,7 @@ browser_checks() {
     printf '<p>\xc2\xab caf\xc3\xa9 \xc2\xbb</p><script>s = "\xc2\xab Op\xc3\xa9ration \xc2\xbb"</script>\n' >pages/french.htm
     run_convert --to-references --characters french "$(path_of pages french.htm)" "$(path_of pages unnamed.xhtml)"
     check "--characters french refuses the XML page without a DOCTYPE" \
-        err_is "quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'"quenvar-convert: 1 page converted, 0 unchanged, 1 failed, in T s"$'\n'
+        err_is "quenvar-convert: error while reading $(path_of pages unnamed.xhtml): The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'"$numeric_serves""quenvar-convert: 1 page converted, 0 unchanged, 1 failed, in T s"$'\n'
     check "... and keeps the script's letters and signs" \
         bytes_are pages/french.htm '<p>&laquo; caf&eacute; &raquo;</p><script>s = "\xc2\xab Op\xc3\xa9ration \xc2\xbb"</script>\n'
     run_convert --to-references --characters all --numeric "$(path_of pages unnamed.xhtml)"
@@ -412,7 +414,7 @@ filter_checks() {
     check "filter, --stdin-name a.xhtml: the page is XML, refused: exit 2" status_is 2
     check "filter, --stdin-name a.xhtml: nothing on the standard output" out_is ""
     check "filter, --stdin-name a.xhtml: the reason" err_is \
-        "quenvar-convert: error while reading a.xhtml: The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'
+        "quenvar-convert: error while reading a.xhtml: The page is XML without a DOCTYPE that defines named references; they would make it unreadable."$'\n'"$numeric_serves"
     run_convert --to-references --numeric --stdin-name a.xhtml - <page.xhtml
     check "filter, --stdin-name a.xhtml --numeric: exit 0" status_is 0
     check "filter, --stdin-name a.xhtml --numeric: converted" \

@@ -18,6 +18,9 @@ const directions = ['references', 'letters'];
 const characterSets = ['fourteen', 'french', 'all'];
 const verdicts = ['unchanged', 'converted', 'failed'];
 
+// Pages up to this size are read once; larger ones twice, so that memory does not grow with them.
+const keptWhole = 64 << 20;
+
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
@@ -37,9 +40,12 @@ async function compile(source) {
     }
     const response = await fetch(source);
     if (!response.ok) throw new Error(`${source}: ${response.status} ${response.statusText}`);
-    return WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(response)
-        : WebAssembly.compile(await response.arrayBuffer());
+    try {
+        return await WebAssembly.compileStreaming(response.clone());
+    } catch {
+        // A host that serves the module under another type than application/wasm.
+        return WebAssembly.compile(await response.arrayBuffer());
+    }
 }
 
 // One instance of the module; a new one is made after it stops, which leaves its memory as it was.
@@ -86,6 +92,11 @@ class Core {
         this.queue = Promise.resolve();
     }
 
+    // How many bytes of memory the module holds for pages: it grows with a piece, not a page.
+    get memoryBytes() {
+        return this.pages.exports.memory.buffer.byteLength;
+    }
+
     // After the instance named `which` stopped: a failure for want of memory, as the programs
     // report it; any other stop is a fault, and thrown. The instance is replaced for the next call.
     stopped(which, error) {
@@ -97,9 +108,10 @@ class Core {
                 message: this.reasonText('outOfMemory')};
     }
 
-    // Converts a page, read in pieces twice: once for what it is, once, if it changes, to convert
-    // it; `writePiece` takes the new bytes in order. Nothing is written for a page that fails or
-    // that nothing changes.
+    // Converts a page, read in pieces: all of it for what it is, then, if it changes, converted
+    // from its first piece again; `writePiece` takes the new bytes in order. Nothing is written
+    // for a page that fails or that nothing changes. A failure to read the Blob, or to write a
+    // piece, is thrown.
     convertBlob(blob, name, options, writePiece) {
         const choice = choiceOf(options);
         const converted = this.queue.then(async () => {
@@ -116,17 +128,23 @@ class Core {
     async convertPage(blob, name, choice, writePiece) {
         const instance = this.pages;
         const e = instance.exports;
-        const pieces = async function* (pieceSize) {
+        const pieceSize = this.pieceSize;
+        const pieces = async function* () {
             for (let start = 0; start < blob.size; start += pieceSize) {
                 yield new Uint8Array(await blob.slice(start, start + pieceSize).arrayBuffer());
             }
         };
+        // A page no larger than this is read once, and its pieces kept for its conversion.
+        const kept = blob.size <= keptWhole ? [] : null;
         e.quenvar_begin_page(instance.input(encoder.encode(name)), ...choice);
-        for await (const piece of pieces(this.pieceSize)) e.quenvar_survey(instance.input(piece));
+        for await (const piece of pieces()) {
+            e.quenvar_survey(instance.input(piece));
+            kept?.push(piece);
+        }
         const verdict = verdicts[e.quenvar_verdict()];
         if (verdict === 'failed') return instance.failure();
         if (verdict === 'unchanged') return {outcome: 'unchanged'};
-        for await (const piece of pieces(this.pieceSize)) {
+        for await (const piece of kept ?? pieces()) {
             const size = e.quenvar_convert(instance.input(piece));
             if (size > 0) await writePiece(instance.output(size));
         }

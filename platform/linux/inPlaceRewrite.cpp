@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/linux/fileIo.h"
 #include "platform/linux/metadata.h"
 #include "platform/linux/pageLocation.h"
+#include "platform/linux/rewriteRecord.h"
 #include "platform/linux/systemFailure.h"
 
 namespace quenvar::onLinux {
@@ -22,75 +22,49 @@ namespace {
 
 constexpr std::size_t compareBufferSize = 64 * 1024;
 
-std::string temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
+const Failure changedMeanwhile{FailureReason::changedMeanwhile};
 
-struct CopyAside {
-    FileDescriptor folder;
-    FileDescriptor file;
-    std::string name;
-};
-
-Result<CopyAside> createCopyIn(Result<FileDescriptor> folder, std::string_view prefix) {
-    if (!folder) return folder.failure();
-    CopyAside copy{std::move(*folder), FileDescriptor(), {}};
-    Result<std::string> named = makeUnderNewName(prefix, [&](const std::string& name) {
-        const int created =
-            ::openat(copy.folder.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (created < 0) return errno;
-        copy.file = FileDescriptor(created);
-        return 0;
-    });
-    if (!named) return named.failure();
-    copy.name = std::move(*named);
-    return copy;
-}
-
-// The folder at `path`, held to reach the copy through.
-Result<FileDescriptor> folderAt(int from, const char* path) {
-    FileDescriptor opened(::openat(from, path, O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!opened.isOpen()) return lastSystemFailure();
+// Opens the page `name` in `folder` for reading and writing, provided it is still the file read
+// as `read`, unchanged, and that its special permissions survive; `info` tells what it is.
+Result<FileDescriptor> openForWriting(int folder, const std::string& name, const FileIdentity& read,
+                                      struct stat& info) {
+    FileDescriptor opened(
+        ::openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.isOpen()) {
+        // Another program put a link in the page's place.
+        if (errno == ELOOP) return changedMeanwhile;
+        // Another program holds a lease on the page, as a file server does.
+        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+        return lastSystemFailure();
+    }
+    if (::fstat(opened.get(), &info) != 0) return lastSystemFailure();
+    if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
+    if (!read.sameFileAs(info) || !read.unchangedIn(info)) return changedMeanwhile;
+    if (!canKeepSpecialPermissions(info)) return Failure{FailureReason::specialPermissions};
     return opened;
 }
-
-// A new, private file for the old content: beside the page, so that it stays on the same disk
-// and in sight, or in the temporary folder where the page's folder refuses new files.
-Result<CopyAside> createCopyAside(int pageFolder) {
-    if (Result<CopyAside> beside = createCopyIn(folderAt(pageFolder, "."), ".quenvar-old-")) {
-        return beside;
-    }
-    return createCopyIn(folderAt(AT_FDCWD, temporaryFolder().c_str()), "quenvar-old-");
-}
-
-const Failure changedMeanwhile{FailureReason::changedMeanwhile};
 
 }  // namespace
 
 Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const std::string& name,
                                                               FileDescriptor& page,
                                                               const FileIdentity& read) {
-    FileDescriptor opened(
-        ::openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (!opened.isOpen()) {
-        // Another program put a link in the page's place.
-        if (errno == ELOOP) return changedMeanwhile;
-        // Another program holds a lease on the page: another run of Quenvar, or a file server.
-        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
-        return lastSystemFailure();
-    }
-    struct stat info {};
-    if (::fstat(opened.get(), &info) != 0) return lastSystemFailure();
-    if (!S_ISREG(info.st_mode)) return Failure{FailureReason::notAFile};
-    if (!read.sameFileAs(info) || !read.unchangedIn(info)) return changedMeanwhile;
-    if (!canKeepSpecialPermissions(info)) return Failure{FailureReason::specialPermissions};
-    // Another run holds the page; a file system that cannot lock is left to the guard.
-    const bool locked = ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
+    // Another run holds the page: it fails at once, before it opens the page for writing, which
+    // would break the other run's lease. A file system that cannot lock is left to the guard.
+    const bool locked = ::flock(page.get(), LOCK_EX | LOCK_NB) == 0;
     if (!locked && errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+    struct stat info {};
+    Result<FileDescriptor> opened = openForWriting(folder, name, read, info);
+    // The lock passes to the file open for writing, which alone stays open to be leased. Another
+    // run that takes it in between finds nothing written, and this one stops instead.
+    if (locked) ::flock(page.get(), LOCK_UN);
+    if (!opened) return opened.failure();
+    if (locked && ::flock(opened->get(), LOCK_EX | LOCK_NB) != 0) {
+        return Failure{FailureReason::lockedByAnother};
+    }
 
     std::unique_ptr<InPlaceRewrite> rewrite(new InPlaceRewrite(folder, name));
-    page = std::move(opened);
+    page = std::move(*opened);
     rewrite->page_ = page.get();
     rewrite->locked_ = locked;
     rewrite->mode_ = info.st_mode;
@@ -98,21 +72,18 @@ Result<std::unique_ptr<InPlaceRewrite>> InPlaceRewrite::start(int folder, const 
     if (!guard) return guard.failure();
     rewrite->guard_ = std::move(*guard);
 
-    Result<CopyAside> aside = createCopyAside(folder);
-    if (!aside) return Failure{FailureReason::cannotRewrite};
-    std::optional<Failure> notCopied = copyContent(page.get(), aside->file.get(), read.size);
-    if (!notCopied && ::fsync(aside->file.get()) != 0) notCopied = lastSystemFailure();
+    // The old content is whole and on disk, and recorded, before the first byte is written.
+    Result<std::unique_ptr<RewriteRecord>> record =
+        RewriteRecord::create(folder, name, page.get(), info);
+    if (!record) return record.failure();
     // Another program may have written the page since it was read, until the guard began.
     const bool unchanged = ::fstat(page.get(), &info) == 0 && read.unchangedIn(info) &&
                            rewrite->guard_->look() == PageGuard::Seen::nobody;
-    if (notCopied || !unchanged) {
-        ::unlinkat(aside->folder.get(), aside->name.c_str(), 0);
-        return unchanged ? std::move(*notCopied) : changedMeanwhile;
+    if (!unchanged) {
+        (*record)->remove();
+        return changedMeanwhile;
     }
-    rewrite->copyPath_ = currentPathOf(aside->folder.get()) + "/" + aside->name;
-    rewrite->copy_ = std::move(aside->file);
-    rewrite->copyFolder_ = std::move(aside->folder);
-    rewrite->copyName_ = std::move(aside->name);
+    rewrite->record_ = std::move(*record);
     rewrite->oldSize_ = read.size;
     rewrite->ended_ = false;
     return rewrite;
@@ -128,8 +99,10 @@ std::optional<Failure> InPlaceRewrite::write(std::string_view bytes) {
     if (std::optional<Failure> stopped = stopIfAnotherCame()) return stopped;
     // A write that fails may still have written part of its bytes.
     touched_ = std::max(touched_, written_ + static_cast<off_t>(bytes.size()));
+    record_->writing(written_, touched_, newSum_);
     if (auto failed = guard_->write(bytes, written_)) return failed;
     written_ += static_cast<off_t>(bytes.size());
+    newSum_ = sumOf(bytes, newSum_);
     return std::nullopt;
 }
 
@@ -146,7 +119,7 @@ std::optional<Failure> InPlaceRewrite::finish() {
     }
     ended_ = true;
     guard_.reset();
-    removeCopy();
+    record_->remove();
     return std::nullopt;
 }
 
@@ -158,6 +131,7 @@ std::optional<Failure> InPlaceRewrite::endAt(off_t size) noexcept {
     if (info.st_size > size) {
         // Should the rewrite be put back after all, what the cut took goes back too.
         touched_ = std::max(touched_, info.st_size);
+        if (size == written_) record_->cutting(size, newSum_);
         if (auto failed = guard_->truncate(size)) return failed;
     }
     if (auto failed = restoreSpecialPermissions(page_, mode_)) return failed;
@@ -197,19 +171,20 @@ std::optional<Failure> InPlaceRewrite::restore() noexcept {
     }
     // Let whoever waits in at once.
     guard_.reset();
-    removeCopy();
+    record_->remove();
     return std::nullopt;
 }
 
 // Only what was written can differ from the old content; past the old end, the page is cut. Each
 // step is taken only while no other program came in.
 InPlaceRewrite::PutBack InPlaceRewrite::putBack() noexcept {
+    record_->puttingBack();
     std::array<char, compareBufferSize> old;
     const off_t end = std::min(touched_, oldSize_);
     for (off_t offset = 0; offset < end;) {
         if (guard_->look() == PageGuard::Seen::anotherIn) return PutBack::anotherIn;
         const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - offset, old.size()));
-        const Result<std::size_t> count = readAt(copy_.get(), {old.data(), wanted}, offset);
+        const Result<std::size_t> count = readAt(record_->copy(), {old.data(), wanted}, offset);
         if (!count || *count == 0 || guard_->write({old.data(), *count}, offset)) {
             return PutBack::failed;
         }
@@ -220,11 +195,11 @@ InPlaceRewrite::PutBack InPlaceRewrite::putBack() noexcept {
 }
 
 // Stops where another program came in. A page not written yet is as it was; otherwise the copy of
-// its old content stays, and the failure says where.
+// its old content stays, with its record, and the failure says where.
 std::optional<Failure> InPlaceRewrite::leave() noexcept {
     ended_ = true;
     if (touched_ == 0) {
-        removeCopy();
+        record_->remove();
         return std::nullopt;
     }
     return keptAside(FailureReason::leftForAnother);
@@ -238,7 +213,7 @@ bool InPlaceRewrite::holdsOldContent() noexcept {
     for (off_t offset = 0; offset < oldSize_;) {
         const auto wanted =
             static_cast<std::size_t>(std::min<off_t>(oldSize_ - offset, compareBufferSize));
-        const Result<std::size_t> count = readAt(copy_.get(), {old.data(), wanted}, offset);
+        const Result<std::size_t> count = readAt(record_->copy(), {old.data(), wanted}, offset);
         if (!count || *count == 0) return false;
         const Result<std::size_t> read = readAt(page_, {now.data(), wanted}, offset);
         if (!read || *read != *count || std::memcmp(old.data(), now.data(), *count) != 0) {
@@ -249,19 +224,9 @@ bool InPlaceRewrite::holdsOldContent() noexcept {
     return true;
 }
 
-// Where the copy is: its folder may have been moved since it was made. Should no memory be left
-// to look, where it was made.
+// The copy of the old content stays, with its record, and the failure says where it is.
 Failure InPlaceRewrite::keptAside(FailureReason reason) noexcept {
-    try {
-        const std::string folder = currentPathOf(copyFolder_.get());
-        if (!folder.empty()) copyPath_ = folder + "/" + copyName_;
-    } catch (const std::bad_alloc&) {
-    }
-    return Failure{reason, 0, std::move(copyPath_)};
-}
-
-void InPlaceRewrite::removeCopy() noexcept {
-    removeOwnFile(copyFolder_.get(), copyName_, copy_.get());
+    return Failure{reason, 0, record_->takeCopyPath()};
 }
 
 }  // namespace quenvar::onLinux

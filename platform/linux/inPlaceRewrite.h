@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,26 +12,30 @@
 #include "platform/linux/fileDescriptor.h"
 #include "platform/linux/fileIdentity.h"
 #include "platform/linux/pageGuard.h"
+#include "platform/linux/rewriteRecord.h"
 
 namespace quenvar::onLinux {
 
 // The last resort where a page cannot be replaced by a new file (it has other names, its folder
 // refuses new files, or its owner or attributes cannot be given to a new one): its old content is
-// copied aside first, the page is overwritten where it stands, and the old content is written back
-// if anything fails. While it runs, an exclusive lock (flock) on the page keeps every other run of
-// Quenvar from rewriting it too, and a guard keeps other programs off it where the system allows,
-// or at least sees them come (PageGuard). Another program that waits for the page gets it back as
-// it was; one that came in stops the rewrite where it is: nothing more is written, nothing is cut,
-// and the old content stays aside. Nothing here needs memory once the rewrite has started, so that
-// a page ends whole, as written or as it was, however little is left.
+// copied aside and recorded first (RewriteRecord), the page is overwritten where it stands, and
+// the old content is written back if anything fails. While it runs, an exclusive lock (flock) on
+// the page keeps every other run of Quenvar from rewriting it too, and a guard keeps other
+// programs' writes off it where the system allows, or at least sees them come (PageGuard).
+// Readers are no concern of the rewrite's. Another program that waits to write the page gets it
+// back as it was; one that wrote it stops the rewrite where it is: nothing more is written, nothing
+// is cut, and the old content and its record stay, so that no later run takes the page for a page.
+// A rewrite cut short by a kill or a power cut leaves its record too. Nothing here needs memory
+// once the rewrite has started, so that a page ends whole, as written or as it was, however little
+// is left.
 class InPlaceRewrite {
   public:
-    // Opens the page `name` in `folder` for reading and writing, provided it is still the file read
-    // as `read`, unchanged, and that its special permissions survive; locks and guards it, then
-    // copies its content aside: beside the page where its folder allows, else in the temporary
-    // folder. `page`, the page open for reading, becomes the descriptor opened, since a lease is
-    // granted only to the one open file of the process that leads to the page; it stays open as
-    // long as the rewrite lives, and after it.
+    // Locks the page open for reading as `page`, the page `name` in `folder`, then opens it for
+    // reading and writing, provided it is still the file read as `read`, unchanged, and that its
+    // special permissions survive; guards it, then copies its content aside and records the
+    // rewrite. `page` becomes the descriptor opened, since a lease is granted only to the one open
+    // file of the process that leads to the page; it stays open as long as the rewrite lives, and
+    // after it.
     static Result<std::unique_ptr<InPlaceRewrite>> start(int folder, const std::string& name,
                                                          FileDescriptor& page,
                                                          const FileIdentity& read);
@@ -40,13 +45,13 @@ class InPlaceRewrite {
     InPlaceRewrite& operator=(const InPlaceRewrite&) = delete;
 
     // The copy of the old content, to be read while the page is overwritten.
-    int oldContent() const { return copy_.get(); }
+    int oldContent() const { return record_->copy(); }
     std::optional<Failure> write(std::string_view bytes);
     // Ends the page after what was written and flushes it, while its name still leads to it;
     // restores the old content on failure.
     std::optional<Failure> finish();
     // Writes the old content back; a failure that left the page other than it was keeps the copy
-    // and says where it is. Nothing once the rewrite ended.
+    // and its record, and says where the copy is. Nothing once the rewrite ended.
     std::optional<Failure> restore() noexcept;
 
   private:
@@ -59,7 +64,6 @@ class InPlaceRewrite {
     std::optional<Failure> leave() noexcept;
     bool holdsOldContent() noexcept;
     Failure keptAside(FailureReason reason) noexcept;
-    void removeCopy() noexcept;
 
     int folder_;
     std::string name_;
@@ -67,10 +71,8 @@ class InPlaceRewrite {
     bool locked_ = false;
     mode_t mode_ = 0;
     std::unique_ptr<PageGuard> guard_;
-    FileDescriptor copy_;
-    FileDescriptor copyFolder_;
-    std::string copyName_;
-    std::string copyPath_;  // where the copy was made, should there be no memory to look again
+    std::unique_ptr<RewriteRecord> record_;
+    std::uint64_t newSum_ = emptySum;  // the checksum of the new content written so far
     off_t oldSize_ = 0;
     off_t written_ = 0;
     off_t touched_ = 0;  // how far writes, whole or in part, and cuts reached

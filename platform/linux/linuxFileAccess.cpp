@@ -30,6 +30,7 @@
 #include "platform/linux/metadata.h"
 #include "platform/linux/pageLocation.h"
 #include "platform/linux/replacementFile.h"
+#include "platform/linux/rewriteRecord.h"
 #include "platform/linux/systemFailure.h"
 #include "platform/linux/writeBehind.h"
 
@@ -237,12 +238,25 @@ Result<std::unique_ptr<PageFile>> LinuxFileAccess::openFile(
     const std::string& path, const std::optional<EntryIdentity>& expected) {
     Result<PageLocation> opened = openPage(path);
     if (!opened) return opened.failure();
-    const Result<FileIdentity> read = FileIdentity::of(opened->file.get());
+    Result<FileIdentity> read = FileIdentity::of(opened->file.get());
     if (!read) return read.failure();
     if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
+    if (std::optional<Failure> unsettled =
+            settleInterruptedRewrite(opened->folder.get(), opened->name, opened->file.get())) {
+        return *unsettled;
+    }
+    // Putting the old content back changed what the page holds.
+    read = FileIdentity::of(opened->file.get());
+    if (!read) return read.failure();
     // The page is read from start to end: the system may read ahead further.
     (void)::posix_fadvise(opened->file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<PageFile>(std::make_unique<LinuxPageFile>(std::move(*opened), *read));
+}
+
+Result<std::string> LinuxFileAccess::restoreInterrupted(const std::string& path) {
+    Result<PageLocation> opened = openPage(path);
+    if (!opened) return opened.failure();
+    return restoreRecordedContent(opened->folder.get(), opened->name, opened->file.get());
 }
 
 }  // namespace quenvar

@@ -15,6 +15,7 @@ class LinuxFileAccess final : public FileAccess {
   public:
     // Every current Linux desktop writes its text in UTF-8.
     TextEncoding platformEncoding() const override { return TextEncoding::utf8; }
+    Result<std::string> restoreInterrupted(const std::string& path) override;
 
   protected:
     Result<std::unique_ptr<PageFile>> openFile(

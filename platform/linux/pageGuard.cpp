@@ -25,9 +25,10 @@ struct WatchedPage {
 
 namespace {
 
-// The signs of another program: it opened the page, wrote it, or closed it after it had it open
-// for writing from before the watch began.
-constexpr std::uint32_t signsOfAnother = IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE;
+// The sign of another program: it wrote or cut the page. Opening and closing are no sign: a reader
+// opens and closes the page too, and so does another run of Quenvar, which then finds the page
+// locked without writing it.
+constexpr std::uint32_t signsOfAnother = IN_MODIFY;
 
 // One inotify instance for the whole process, shared by the pages rewritten at the same time: a
 // user may have only a few (/proc/sys/fs/inotify/max_user_instances), a run many pages.
@@ -146,8 +147,17 @@ PageGuard::~PageGuard() {
 
 PageGuard::Seen PageGuard::look() {
     Seen seen = Seen::nobody;
-    // A lease being broken shows the kind it is to become.
-    if (leased_ && ::fcntl(page_, F_GETLEASE) != F_WRLCK) seen = Seen::heldBack;
+    // A lease being broken shows the kind it is to become: a read lease for a reader, whom the
+    // lease is given up to, and none for a writer, who waits.
+    if (leased_) {
+        const int becoming = ::fcntl(page_, F_GETLEASE);
+        if (becoming == F_RDLCK) {
+            ::fcntl(page_, F_SETLEASE, F_UNLCK);
+            leased_ = false;
+        } else if (becoming != F_WRLCK) {
+            seen = Seen::heldBack;
+        }
+    }
     if (watch_ >= 0 && watches().anotherSeen(*watched_)) seen = Seen::anotherIn;
     return seen;
 }

@@ -12,17 +12,23 @@ namespace quenvar::onLinux {
 
 struct WatchedPage;
 
-// Keeps other programs off a page while it is rewritten where it stands, as far as the system
-// allows, and tells when one came near it.
+// Keeps other programs' writes off a page while it is rewritten where it stands, as far as the
+// system allows, and tells when one wrote it. Readers are not writers: reading the page never
+// stops, fails or delays the rewrite.
 // - A write lease, which the system grants to the page's owner and to a user with CAP_LEASE, on
-//   a local file system, while no other open file of any process leads to the page: every other
+//   a local file system, while no other open file of any process leads to the page: another
 //   program's opening of the page then waits until the lease is given up, for the system's lease
-//   break time at most (/proc/sys/fs/lease-break-time), and the lease shows that it is waited for.
-//   Nothing of another program's can then be in the page.
-// - A watch (inotify) of every opening, write and closing of the page: it holds nobody back, so
-//   the most it allows is to stop at the first sign of another program.
-// The rewrite writes only through write() and truncate(), so that the watch can tell its own
-// writes from others'.
+//   break time at most (/proc/sys/fs/lease-break-time), and the lease shows the kind it is to
+//   become. An opening for writing leaves nothing of another program's in the page; an opening
+//   for reading would keep the lease as a read lease, which the system refuses to a process that
+//   writes the page: the lease is given up and the rewrite goes on under the watch.
+// - A watch (inotify) of the page's modifications, which only writes and cuts make: it holds
+//   nobody back, so the most it allows is to stop at the first sign of another program's write.
+//   The watch does not say whose write it saw: the rewrite writes only through write() and
+//   truncate(), and what the watch sees while one of those runs is taken for the rewrite's own.
+//   So another program's write that lands during one of the rewrite's own escapes it, as do
+//   writes through a shared mapping of the page and, on a network file system, writes from other
+//   machines.
 class PageGuard {
   public:
     // Guards the page open as `page`, which must be the only open file of the process that leads
@@ -35,8 +41,8 @@ class PageGuard {
 
     enum class Seen {
         nobody,     // no other program came near the page
-        heldBack,   // another program waits for the lease: nothing of its is in the page
-        anotherIn,  // another program opened, wrote or closed the page
+        heldBack,   // another program waits to write the page: nothing of its is in the page
+        anotherIn,  // another program wrote or cut the page
     };
     // What happened since the guard started: nobody, until another program comes.
     Seen look();

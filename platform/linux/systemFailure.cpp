@@ -32,6 +32,9 @@ Failure systemFailure(int error) noexcept {
             return {FailureReason::badPath};
         case EIO:
             return {FailureReason::inputOutput};
+        // Opening, without waiting, a file that another program holds a lease on.
+        case EWOULDBLOCK:
+            return {FailureReason::lockedByAnother};
         case EMFILE:
         case ENFILE:
             return {FailureReason::tooManyOpenFiles};

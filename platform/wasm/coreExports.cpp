@@ -3,7 +3,6 @@
 // for it to be surveyed or converted; what comes out lies at quenvar_output(), until the next call.
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -32,7 +31,6 @@ std::string_view output;
 std::string scratch;
 std::optional<PageSurvey> survey;
 std::optional<PageConverter> converter;
-std::optional<Failure> failure;
 std::string failureKey, failureDetail, failureText;
 
 Mode modeOf(int direction) {
@@ -43,12 +41,12 @@ CharacterChoice choiceOf(int characters, int numeric) {
     return {static_cast<CharacterSet>(characters), numeric != 0};
 }
 
-void fail(Failure why) {
+// Keeps a failure's key, detail and sentence for the script to read.
+void describe(const Failure& why) {
     failureKey = reasonKey(why.reason);
     failureDetail =
         why.reason == FailureReason::invalidUtf8 ? std::to_string(why.offset) : why.detail;
     failureText = reasonText(why);
-    failure = std::move(why);
 }
 
 std::size_t put(std::string_view bytes) {
@@ -85,7 +83,6 @@ __attribute__((export_name("quenvar_begin_page"))) void quenvar_begin_page(std::
                                                                            int characters,
                                                                            int numeric) {
     converter.reset();
-    failure.reset();
     survey.emplace(modeOf(direction), choiceOf(characters, numeric),
                    std::string_view(input).substr(0, nameSize), TextEncoding::utf8);
 }
@@ -100,7 +97,7 @@ __attribute__((export_name("quenvar_survey"))) void quenvar_survey(std::size_t s
 __attribute__((export_name("quenvar_verdict"))) int quenvar_verdict() {
     const Result<PageVerdict> verdict = survey->verdict();
     if (!verdict) {
-        fail(verdict.failure());
+        describe(verdict.failure());
         return static_cast<int>(Verdict::failed);
     }
     if (!verdict->changes) return static_cast<int>(Verdict::unchanged);
@@ -114,7 +111,6 @@ __attribute__((export_name("quenvar_begin_text"))) void quenvar_begin_text(int d
                                                                            int characters,
                                                                            int numeric) {
     survey.reset();
-    failure.reset();
     converter.emplace(modeOf(direction), TextEncoding::utf8, Markup::html,
                       choiceOf(characters, numeric));
 }
@@ -154,8 +150,8 @@ __attribute__((export_name("quenvar_reason_text"))) std::size_t quenvar_reason_t
     const std::optional<FailureReason> reason = reasonOfKey(key);
     if (!reason) return put({});
     const bool offset = *reason == FailureReason::invalidUtf8;
-    fail(Failure(*reason, offset ? std::strtoull(detail.c_str(), nullptr, 10) : 0,
-                 offset ? std::string() : detail));
+    describe(Failure(*reason, offset ? std::strtoull(detail.c_str(), nullptr, 10) : 0,
+                     offset ? std::string() : detail));
     return put(failureText);
 }
 

@@ -53,15 +53,21 @@ std::string_view reasonKey(FailureReason reason) {
             return "specialPermissions";
         case FailureReason::otherSystemError:
             return "otherSystemError";
+        case FailureReason::interruptedAndChanged:
+            return "interruptedAndChanged";
+        case FailureReason::noRewriteRecorded:
+            return "noRewriteRecorded";
     }
     return {};
 }
 
 std::optional<FailureReason> reasonOfKey(std::string_view key) {
-    // The reasons run from the first to the last without a gap.
-    for (auto reason = FailureReason::missing; reason <= FailureReason::otherSystemError;
-         reason = static_cast<FailureReason>(static_cast<int>(reason) + 1)) {
-        if (reasonKey(reason) == key) return reason;
+    // The reasons run from the first without a gap: the first value without a key is past the last.
+    for (int value = 0;; ++value) {
+        const auto reason = static_cast<FailureReason>(value);
+        const std::string_view known = reasonKey(reason);
+        if (known.empty()) break;
+        if (known == key) return reason;
     }
     return std::nullopt;
 }

@@ -24,6 +24,8 @@
 //   fails (std::bad_alloc), as when memory runs out for their own arenas.
 // - QUENVAR_SIGNAL_AT_END_OF_INPUT=1: sends the signal QUENVAR_SIGNAL the first time a read of
 //   the standard input finds its end, once it has.
+// - QUENVAR_SIGNAL_AFTER_WRITING_INTO=NAME: sends the signal QUENVAR_SIGNAL (KILL too) the first
+//   time a write into a file named NAME, where it stands, has been made.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -64,6 +66,7 @@ int chosenSignal() {
     if (name == nullptr) return SIGTERM;
     if (std::strcmp(name, "HUP") == 0) return SIGHUP;
     if (std::strcmp(name, "INT") == 0) return SIGINT;
+    if (std::strcmp(name, "KILL") == 0) return SIGKILL;
     return SIGTERM;
 }
 
@@ -243,6 +246,20 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
         ::kill(::getpid(), chosenSignal());
     }
     return count;
+}
+
+ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
+    const ssize_t written = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(
+        descriptor, bytes, count, offset);
+    if (std::getenv("QUENVAR_SIGNAL_AFTER_WRITING_INTO") != nullptr) {
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+        if (::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
+            isChosen("QUENVAR_SIGNAL_AFTER_WRITING_INTO", path) && !signalSent.exchange(true)) {
+            ::kill(::getpid(), chosenSignal());
+        }
+    }
+    return written;
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),

@@ -9,6 +9,7 @@ set -uo pipefail
 source "$(dirname "$0")/../endToEndChecks.sh"
 source "$(dirname "$0")/../commandChecks.sh"
 source "$(dirname "$0")/ignoreFiles.sh"
+source "$(dirname "$0")/../unprivilegedUser.sh"
 
 command=$(realpath "${1:?usage: run.sh QUENVAR_CONVERT SHIM}")
 shim=$(realpath "${2:?usage: run.sh QUENVAR_CONVERT SHIM}")
@@ -271,6 +272,83 @@ stopped_while_walking() {
 }
 stopped_while_walking
 stopped_while_walking on-terminal
+
+# A page with a second name is rewritten where it stands. Killed (SIGKILL) once its new content
+# is partly written, the command leaves the page's old content and its record beside it; the next
+# run puts the old content back and converts it as if nothing had happened. Where the page was
+# edited after the kill, the next run refuses it, naming the copy of its old content, and
+# --restore puts that back exactly, keeping the edit beside it. With "member", run as root, the
+# page is root's in a folder of root's that the group nogroup may write, and the command runs as
+# nobody, a member of that group: the copy and the record take that group and the page's
+# permissions, so that the page's owner may read them.
+killed_while_rewriting_in_place() {
+    local edited=$1 member=$2 folder=$work/killed-$1-$2 copy kept
+    local old='<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' new='<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
+    local about="killed while a page with two names is rewritten${member:+ by a member of its group}"
+    about+="${edited:+, then edited}"
+    local convert=("$command") preload=$shim
+    if [ -n "$member" ]; then
+        folder=$(unprivileged_folder) || return
+        convert=(as_unprivileged_user "$(copy_for_unprivileged_user "$folder" "$command")")
+        preload=$(copy_for_unprivileged_user "$folder" "$shim")
+    fi
+    mkdir -p "$folder/site"
+    # A page longer than one write, so that the kill comes with it part written.
+    local page=$old
+    for _ in $(seq 15); do page=$page$page; done
+    printf %b "$page" >"$folder/old.htm"
+    cp "$folder/old.htm" "$folder/site/page.htm"
+    ln "$folder/site/page.htm" "$folder/site/other.htm"
+    if [ -n "$member" ]; then
+        chown -R root:nogroup "$folder/site" && chmod 2775 "$folder/site" &&
+            chmod 664 "$folder/site/page.htm"
+    fi
+    cd "$folder" || return
+    convert_in_place() { "${convert[@]}" "$@" >"$work/out" 2>"$work/err"; status=$?; }
+    LD_PRELOAD=$preload ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL=KILL \
+        QUENVAR_SIGNAL_AFTER_WRITING_INTO=page.htm convert_in_place --to-references site/page.htm
+    check "$about: the command is killed" status_is 137
+    check "$about: the page is left part written" bash -c '! cmp -s "$0" "$1"' site/page.htm old.htm
+    copy=$(find site -name '.quenvar-old-*')
+    check "$about: the old content is kept beside it" bytes_are "$copy" "$page"
+    check "$about: and recorded" bash -c 'ls site/.quenvar-rewrite-* >/dev/null'
+    if [ -n "$member" ]; then
+        check "$about: for the page's group, with its permissions" \
+            [ "$(stat -c %G:%a "$copy" site/.quenvar-rewrite-*)" = $'nogroup:664\nnogroup:664' ]
+    fi
+    if [ -n "$edited" ]; then
+        printf '<p>edited</p>\n' >site/other.htm
+        convert_in_place --to-references site/page.htm
+        check "$about: the next run fails" status_is 2
+        check "$about: and names the old content" grep -qF "error while reading site/page.htm: \
+The file was left part-written by an earlier conversion and changed since; its old content is \
+in $folder/$copy." "$work/err"
+        check "$about: the edit stays" bytes_are site/page.htm '<p>edited</p>\n'
+        convert_in_place --restore site/page.htm
+        check "$about: --restore puts the old content back" status_is 0
+        check "$about: exactly" bytes_are site/other.htm "$page"
+        kept=$(find site -name '.quenvar-changed-*')
+        check "$about: and keeps the edit beside it" bytes_are "$kept" '<p>edited</p>\n'
+        check "$about: and says where" out_is "quenvar-convert: put back the old content of \
+site/page.htm; what it held is kept in $folder/$kept"
+        rm "$kept"
+        convert_in_place --restore site/page.htm
+        check "$about: a second --restore finds nothing to put back" status_is 2
+    else
+        convert_in_place --to-references site/page.htm
+        check "$about: the next run converts it" status_is 0
+        local converted=$new
+        for _ in $(seq 15); do converted=$converted$converted; done
+        check "$about: whole, through both names" bytes_are site/other.htm "$converted"
+    fi
+    check "$about: nothing is left behind" leftovers "$folder"
+    cd "$work" || return
+    [ -z "$member" ] || rm -rf "$folder"
+}
+for edited in '' edited; do
+    killed_while_rewriting_in_place "$edited" ''
+    if [ "$(id -u)" -eq 0 ]; then killed_while_rewriting_in_place "$edited" member; fi
+done
 
 # The filter where its system fails it or a signal comes: nothing is written on the standard
 # output, and the command ends as it should.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace quenvar::testing {
@@ -61,6 +62,17 @@ void reach(CallMoment moment) {
 // The names the program gives its own new files, unlike a page's.
 bool isOwnName(std::string_view name) { return name.starts_with(".quenvar-"); }
 
+// The name of the open file `descriptor`, as the system shows it, kept in `path`. It allocates
+// nothing, since the calls it serves are also made while a test refuses memory.
+std::string_view nameOf(int descriptor, std::array<char, 4096>& path) {
+    std::array<char, 32> link{};
+    std::snprintf(link.data(), link.size(), "/proc/self/fd/%d", descriptor);
+    const ssize_t length = ::readlink(link.data(), path.data(), path.size() - 1);
+    if (length <= 0) return {};
+    const std::string_view whole(path.data(), static_cast<std::size_t>(length));
+    return whole.substr(whole.rfind('/') + 1);
+}
+
 }  // namespace
 
 ArmedFailure::ArmedFailure(FailingCall call, const std::string& page) {
@@ -103,7 +115,22 @@ extern "C" int fsync(int descriptor) {
         errno = EIO;
         return -1;
     }
-    return real(descriptor);
+    const int result = real(descriptor);
+    std::array<char, 4096> path;
+    if (quenvar::testing::nameOf(descriptor, path).starts_with(".quenvar-rewrite-")) {
+        quenvar::testing::reach(CallMoment::recordFlushed);
+    }
+    return result;
+}
+
+extern "C" int ftruncate(int descriptor, off_t size) noexcept {
+    static const auto real = quenvar::testing::next<int (*)(int, off_t)>("ftruncate");
+    const int result = real(descriptor, size);
+    std::array<char, 4096> path;
+    if (!quenvar::testing::isOwnName(quenvar::testing::nameOf(descriptor, path))) {
+        quenvar::testing::reach(CallMoment::pageCut);
+    }
+    return result;
 }
 
 extern "C" int syncfs(int descriptor) noexcept {

@@ -6,8 +6,9 @@
 namespace quenvar::testing {
 
 // System calls of the rewrite that this test program can make fail on purpose. The program
-// defines its own fsync, syncfs, sync_file_range, openat, renameat, renameat2, linkat, fcntl and
-// pwrite, and operator new, which pass every call on to the C library unless a failure is armed.
+// defines its own fsync, syncfs, sync_file_range, openat, renameat, renameat2, linkat, fcntl,
+// ftruncate and pwrite, and operator new, which pass every call on to the C library unless a
+// failure is armed.
 enum class FailingCall {
     none,
     fileSync,            // fsync of a file fails with EIO
@@ -60,6 +61,8 @@ enum class CallMoment {
     openingPageForWriting,  // just before the page is opened to be written where it stands
     namingPage,             // just before a new file is given the page's name
     nameExchanged,          // just after a new file exchanged names with the page
+    recordFlushed,          // just after the record of a rewrite where the page stands is flushed
+    pageCut,                // just after a page rewritten where it stands is cut at its new end
 };
 
 // Runs `action` once, at `moment`, if that comes while it lives. Several may live at once, each

@@ -25,6 +25,7 @@
 #include "conversion/reasonText.h"
 #include "failingCalls.h"
 #include "fakeWindowServices.h"
+#include "linux/stateFolder.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/terminatingSignals.h"
 #include "temporaryFolder.h"
@@ -40,6 +41,7 @@ using testing::FailingCall;
 using testing::FakeWindowServices;
 using testing::readBytes;
 using testing::Refused;
+using testing::StateFolder;
 using testing::SystemRefuses;
 using testing::TemporaryFolder;
 using Names = std::set<std::string>;
@@ -402,22 +404,27 @@ void anotherProgramReads(Scene& scene) {
     });
 }
 
-// Another run of Quenvar converts the page, and notes why it failed.
-void anotherRunConverts(Scene& scene) {
+// Another run of Quenvar converts the page through `name`, and notes why it failed.
+void anotherRunConvertsThrough(Scene& scene, const std::string& name) {
     anotherProgram([&](const std::function<void()>& ready) {
         LinuxFileAccess files;
         // Back to letters, so that the page it reads, converted as far as this run got, changes.
-        const PageOutcome outcome =
-            convertPage({toLetters, Rewriting::onlyChanges}, scene.page(), files);
+        const PageOutcome outcome = convertPage({toLetters, Rewriting::onlyChanges}, name, files);
         std::ofstream(scene.seenByAnother())
             << (outcome.failure ? reasonText(outcome.failure->failure) : "no failure");
         ready();
     });
 }
 
+void anotherRunConverts(Scene& scene) { anotherRunConvertsThrough(scene, scene.page()); }
+void anotherRunConvertsOtherName(Scene& scene) {
+    anotherRunConvertsThrough(scene, scene.otherName());
+}
+
 // Checks what the conversion of the page `path` of the scene showed and left: its one message,
 // which gives the reason, where it failed, with the path of the one file left aside (.quenvar-…)
-// where `aside` says what that holds, and the names in the page's folder besides that file.
+// where `aside` says what that holds, and the names in the page's folder besides that file and its
+// record.
 void expectConversion(const Scene& scene, const std::string& path, const ProgramRun& run,
                       std::optional<FailureReason> reason, Holds aside, const Names& names) {
     Names namesAfter = TemporaryFolder::namesIn(scene.folder);
@@ -429,7 +436,14 @@ void expectConversion(const Scene& scene, const std::string& path, const Program
         ASSERT_NE(kept, namesAfter.end());
         asidePath = scene.folder + "/" + *kept;
         expectHolds(scene, asidePath, aside);
+        const bool oldContent = kept->starts_with(".quenvar-old-");
         namesAfter.erase(kept);
+        // The old content has its record, so that no later run takes the page for a page.
+        const auto record = std::find_if(
+            namesAfter.begin(), namesAfter.end(),
+            [](const std::string& name) { return name.starts_with(".quenvar-rewrite-"); });
+        ASSERT_EQ(record != namesAfter.end(), oldContent);
+        if (oldContent) namesAfter.erase(record);
     }
     const std::string text =
         reason ? "Error while writing " + path : "Operation on " + path + " complete.";
@@ -579,20 +593,18 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
         {"another program saves the page where it stands while it is rewritten", watched,
          FailingCall::none, Step::whileWriting, savesInPlace, left, Holds::othersSave,
          Holds::othersSave, 0, noCalls, Holds::nothing, Holds::oldPage},
-        {"another program reads the page while it is rewritten", leased, FailingCall::none,
-         Step::whileWriting, anotherProgramReads, changed, Holds::oldPage, Holds::oldPage, 0,
-         noCalls, Holds::nothing, Holds::nothing, largePage()},
-        {"another program reads the page while it is rewritten", watched, FailingCall::none,
-         Step::whileWriting, anotherProgramReads, left, Holds::firstWrite, Holds::firstWrite, 0,
-         noCalls, Holds::nothing, Holds::oldPage, contentOf(Holds::firstWrite)},
-        // The other run cannot even open a leased page; a watched one it opens, which stops this
-        // run, but it may not write it.
-        {"another run of Quenvar converts the page while it is rewritten", leased,
-         FailingCall::none, Step::whileWriting, anotherRunConverts, changed, Holds::oldPage,
-         Holds::oldPage, 0, noCalls, Holds::nothing, Holds::nothing, locked},
-        {"another run of Quenvar converts the page while it is rewritten", watched,
-         FailingCall::none, Step::whileWriting, anotherRunConverts, left, Holds::firstWrite,
-         Holds::firstWrite, 0, noCalls, Holds::nothing, Holds::oldPage, locked},
+        // A reader stops nothing: a lease it breaks is given up, and writing goes on.
+        {"another program reads the page while it is rewritten", inPlace, FailingCall::none,
+         Step::whileWriting, anotherProgramReads, noFailure, Holds::convertedPage,
+         Holds::convertedPage},
+        // The other run fails at once, whatever name it takes, and this one goes on.
+        {"another run of Quenvar converts the page while it is rewritten", inPlace,
+         FailingCall::none, Step::whileWriting, anotherRunConverts, noFailure, Holds::convertedPage,
+         Holds::convertedPage, 0, noCalls, Holds::nothing, Holds::nothing, locked},
+        {"another run of Quenvar converts the page through its other name", inPlace,
+         FailingCall::none, Step::whileWriting, anotherRunConvertsOtherName, noFailure,
+         Holds::convertedPage, Holds::convertedPage, 0, noCalls, Holds::nothing, Holds::nothing,
+         locked},
         {"the folder is moved while the page is written", everyWay, FailingCall::none,
          Step::beforeFinishing, moveFolder, noFailure, Holds::convertedPage, Holds::convertedPage},
         {"the folder is moved, then the flush fails", everyWay, FailingCall::fileSync,
@@ -653,6 +665,18 @@ TEST(WriteFaults, EachFaultIsReportedAndLeavesNothingBehind) {
     }
 }
 
+// Makes the scene's page, holding `content`, a page of `owner`'s that the group `group` may
+// write, with a second name, in a folder of root's that the group may write: whether it could.
+bool shareInGroup(Scene& scene, std::string_view content, uid_t owner, gid_t group) {
+    std::filesystem::create_directory(scene.folder);
+    std::ofstream(scene.page(), std::ios::binary) << content;
+    std::filesystem::create_hard_link(scene.page(), scene.otherName());
+    return ::chown(scene.folder.c_str(), 0, group) == 0 &&
+           ::chmod(scene.folder.c_str(), 02775) == 0 &&
+           ::chown(scene.page().c_str(), owner, group) == 0 &&
+           ::chmod(scene.page().c_str(), 0664) == 0;
+}
+
 // A page rewritten where it stands by a user other than root: its owner, whom the system grants a
 // lease, or a member of its group, whom it does not, so that the page is only watched. Another
 // program that adds to the page meanwhile loses nothing either way.
@@ -676,13 +700,7 @@ TEST(WriteFaults, AnotherProgramsAdditionDuringARewriteInPlaceIsKeptWhoeverConve
     for (const Case& conversion : cases) {
         SCOPED_TRACE(conversion.name);
         Scene scene;
-        std::filesystem::create_directory(scene.folder);
-        ASSERT_EQ(::chown(scene.folder.c_str(), 0, nobody->group), 0);
-        ::chmod(scene.folder.c_str(), 02775);
-        std::ofstream(scene.page(), std::ios::binary) << largePage();
-        ASSERT_EQ(::chown(scene.page().c_str(), conversion.owner, nobody->group), 0);
-        ::chmod(scene.page().c_str(), 0664);
-        std::filesystem::create_hard_link(scene.page(), scene.otherName());
+        ASSERT_TRUE(shareInGroup(scene, largePage(), conversion.owner, nobody->group));
         const Names namesBefore = TemporaryFolder::namesIn(scene.folder);
 
         const ProgramRun run = runAsTheProgram([&](FakeWindowServices& ui) {
@@ -703,9 +721,142 @@ TEST(WriteFaults, AnotherProgramsAdditionDuringARewriteInPlaceIsKeptWhoeverConve
     }
 }
 
+// Where the files about a page's rewrite stand: the copy of its old content and the record.
+struct RecordBeside {
+    std::string copy;
+    std::string record;
+};
+
+RecordBeside recordIn(const std::string& folder) {
+    RecordBeside found;
+    for (const std::string& name : TemporaryFolder::namesIn(folder)) {
+        if (name.starts_with(".quenvar-old-")) found.copy = folder + "/" + name;
+        if (name.starts_with(".quenvar-rewrite-")) found.record = folder + "/" + name;
+    }
+    return found;
+}
+
+// A rewrite where the page stands, ended by SIGKILL at each of its steps, by root on a page of the
+// user nobody's, or by nobody as a member of the group of a page of root's. The old content and
+// the record stay beside the page, for its owner to read. The next run puts the old content back
+// and converts it, as a clean run converts it; where the page was edited after the kill, the next
+// run (the window's Retry too) refuses it and names the copy, and putting the old content back by
+// hand gives the old page exactly, with the edit kept aside.
+TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the page to other users";
+    const std::optional<testing::Nobody> nobody = testing::nobody();
+    if (!nobody) GTEST_SKIP() << "no user nobody or group nogroup";
+    struct Kill {
+        const char* name;
+        std::optional<Step> step;
+        std::optional<CallMoment> moment;
+    };
+    const Kill kills[] = {
+        {"once the old content is recorded", {}, CallMoment::recordFlushed},
+        {"after the first write", Step::whileWriting, {}},
+        {"with the new content written whole", Step::beforeFinishing, {}},
+        {"once the page is cut at its new end", {}, CallMoment::pageCut},
+    };
+    struct Converter {
+        const char* name;
+        bool member;  // a member of the page's group, else root
+    };
+    const Converter converters[] = {{"root, the page nobody's", false},
+                                    {"nobody, a member of the page's group", true}};
+    // Converted to letters, the page is shorter, and is cut at its new end.
+    const std::string old = convertText(largePage(), toReferences, TextEncoding::windows1252);
+    const std::string edit = "<p>edited after the kill</p>\n";
+    TemporaryFolder clean;
+    const std::string cleanPath = clean.write("page.htm", old);
+    {
+        FakeWindowServices ui;
+        LinuxFileAccess files;
+        convertWithDialogue(toLetters, cleanPath, ui, files);
+    }
+    const std::string cleanlyConverted = readBytes(cleanPath);
+    ASSERT_NE(cleanlyConverted, old);
+
+    for (const Converter& converter : converters) {
+        for (const Kill& kill : kills) {
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string(converter.name) + ", killed " + kill.name +
+                             (edited ? ", page edited after" : ""));
+                Scene scene;
+                const uid_t owner = converter.member ? 0 : nobody->user;
+                ASSERT_TRUE(shareInGroup(scene, old, owner, nobody->group));
+                const Names namesBefore = TemporaryFolder::namesIn(scene.folder);
+                const auto asConverter = [&] {
+                    return !converter.member ||
+                           (::setgroups(0, nullptr) == 0 && ::setgid(nobody->group) == 0 &&
+                            ::setuid(nobody->user) == 0);
+                };
+                const auto killed = [] { ::kill(::getpid(), SIGKILL); };
+
+                const ProgramRun first = runAsTheProgram([&](FakeWindowServices& ui) {
+                    if (!asConverter()) return;
+                    InterruptedFileAccess files(kill.step ? killed : std::function<void()>(),
+                                                kill.step.value_or(Step::afterReading));
+                    std::optional<ActionAtCall> atCall;
+                    if (kill.moment) atCall.emplace(*kill.moment, killed);
+                    convertWithDialogue(toLetters, scene.page(), ui, files);
+                });
+                ASSERT_EQ(first.endedBy, SIGKILL);
+                const RecordBeside left = recordIn(scene.folder);
+                ASSERT_FALSE(left.copy.empty());
+                ASSERT_FALSE(left.record.empty());
+                EXPECT_TRUE(readBytes(left.copy) == old);
+                // The page's owner may read them: root gives them to the owner; a member of the
+                // page's group gives them that group and the page's permissions.
+                for (const std::string& file : {left.copy, left.record}) {
+                    struct stat info {};
+                    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+                    EXPECT_EQ(info.st_uid, nobody->user);
+                    EXPECT_EQ(info.st_gid, nobody->group);
+                    EXPECT_EQ(info.st_mode & 07777, converter.member ? 0664u : 0600u);
+                }
+                if (edited) {
+                    std::ofstream(scene.otherName(), std::ios::binary) << edit;
+                }
+
+                const ProgramRun next = runAsTheProgram([&](FakeWindowServices& ui) {
+                    if (!asConverter()) return;
+                    // The window's Retry meets the same page again.
+                    if (edited) ui.answers.push_back([] { return MessageAnswer::retry; });
+                    LinuxFileAccess files;
+                    convertWithDialogue(toLetters, scene.page(), ui, files);
+                });
+                if (!edited) {
+                    EXPECT_EQ(next.messages,
+                              (Messages{{"Operation on " + scene.page() + " complete.", ""}}));
+                    EXPECT_TRUE(readBytes(scene.page()) == cleanlyConverted);
+                    EXPECT_EQ(TemporaryFolder::namesIn(scene.folder), namesBefore);
+                    continue;
+                }
+                const std::pair<std::string, std::string> refused{
+                    "Error while reading " + scene.page(),
+                    reasonText(Failure(FailureReason::interruptedAndChanged, 0, left.copy))};
+                EXPECT_EQ(next.messages, (Messages{refused, refused}));
+                EXPECT_EQ(readBytes(scene.page()), edit);
+
+                LinuxFileAccess files;
+                const Result<std::string> restored = files.restoreInterrupted(scene.page());
+                ASSERT_TRUE(restored);
+                EXPECT_TRUE(restored->starts_with(scene.folder + "/.quenvar-changed-"));
+                EXPECT_EQ(readBytes(*restored), edit);
+                EXPECT_TRUE(readBytes(scene.page()) == old);
+                Names namesAfter = namesBefore;
+                namesAfter.insert(std::filesystem::path(*restored).filename());
+                EXPECT_EQ(TemporaryFolder::namesIn(scene.folder), namesAfter);
+                EXPECT_EQ(files.restoreInterrupted(scene.page()).failure().reason,
+                          FailureReason::noRewriteRecorded);
+            }
+        }
+    }
+}
+
 // A page that cannot get the memory it needs fails alone, with its reason, and ends whole: one
 // rewritten where it stands is put back as it was without memory to spare, and the page after it
-// is converted.
+// is cleanlyConverted.
 TEST(WriteFaults, APageWithoutMemoryFailsAloneAndEndsWhole) {
     for (const Way way : reallyEveryWay) {
         SCOPED_TRACE(nameOf(way));
@@ -940,9 +1091,11 @@ TEST(WriteFaults, AHardLinkedPageThatCannotBeWrittenBackKeepsItsOldContentBeside
 
     EXPECT_EQ(shown.text, "Error while writing " + path);
     const Names names = folder.names();
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 4u);
     const std::string kept = *names.begin();
     EXPECT_TRUE(kept.starts_with(".quenvar-old-")) << kept;
+    // Its record stays beside it, so that no later run takes the page for a page.
+    EXPECT_TRUE(std::next(names.begin())->starts_with(".quenvar-rewrite-"));
     EXPECT_EQ(shown.reason, reasonText(Failure(FailureReason::notRestored, 0, folder.file(kept))));
     EXPECT_EQ(readBytes(folder.path() / kept), largePage());
 }
@@ -1005,35 +1158,47 @@ TEST(WriteFaults, AGroupMemberRewritesAnotherUsersPageInPlaceAndAFailureIsPutBac
     }
 }
 
-// Where the folder refuses new files, the old content is kept aside in the temporary folder.
+// Where the folder refuses new files, the old content is kept aside in the user's state folder,
+// which survives a restart.
 TEST(WriteFaultsUnprivileged, AFolderThatRefusesNewFilesKeepsThePageWhenAWriteFailsPartWay) {
     if (::geteuid() == 0) GTEST_SKIP() << "runs as an unprivileged user";
     TemporaryFolder folder;
-    TemporaryFolder temporary;
-    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+    const StateFolder state(true);
     const std::string path = folder.write("page.htm", largePage());
     ::chmod(folder.path().c_str(), 0555);
 
     const testing::ShownMessage shown = convertFailing(path, FailingCall::pageWriteFailsOnce);
-    ::unsetenv("TMPDIR");
 
     EXPECT_EQ(shown.text, "Error while writing " + path);
     EXPECT_EQ(shown.reason, reasonText(Failure(FailureReason::inputOutput)));
     EXPECT_EQ(readBytes(path), largePage());
     EXPECT_EQ(folder.names(), Names{"page.htm"});
-    EXPECT_EQ(temporary.names(), Names{});
+    EXPECT_EQ(state.names(), Names{});
 }
 
+// A page is rewritten where it stands only once its old content is recorded where a restart
+// leaves it: without a state folder, a folder that refuses new files leaves the page as it was.
 TEST(WriteFaultsUnprivileged, FolderMadeReadOnlyStillLetsTheFileBeRewrittenInPlace) {
     if (::geteuid() == 0) GTEST_SKIP() << "runs as an unprivileged user";
-    TemporaryFolder folder;
-    const std::string path = folder.write("page.htm", page);
-    const Outcome outcome =
-        convertWith(path, FailingCall::none, [&] { ::chmod(folder.path().c_str(), 0555); });
+    for (const bool stateFolder : {true, false}) {
+        SCOPED_TRACE(stateFolder ? "with a state folder" : "without one");
+        TemporaryFolder folder;
+        const StateFolder state(stateFolder);
+        const std::string path = folder.write("page.htm", page);
+        const Outcome outcome =
+            convertWith(path, FailingCall::none, [&] { ::chmod(folder.path().c_str(), 0555); });
 
-    EXPECT_EQ(outcome.message, "Operation on " + path + " complete.");
-    EXPECT_EQ(outcome.content, converted);
-    EXPECT_EQ(folder.names(), Names{"page.htm"});
+        if (stateFolder) {
+            EXPECT_EQ(outcome.message, "Operation on " + path + " complete.");
+            EXPECT_EQ(outcome.content, converted);
+        } else {
+            EXPECT_EQ(outcome.message, "Error while writing " + path);
+            EXPECT_EQ(outcome.reason, reasonText(Failure(FailureReason::cannotRewrite)));
+            EXPECT_EQ(outcome.content, page);
+        }
+        EXPECT_EQ(folder.names(), Names{"page.htm"});
+        EXPECT_EQ(state.names(), Names{});
+    }
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ struct Tag {
     std::string name;  // in small letters
     bool selfClosing = false;
     std::size_t end = 0;  // just past its ">", or the end of the page
+    // Where its name and those of its attributes lie, in which no reference is read.
+    std::vector<std::pair<std::size_t, std::size_t>> names;
+    // Its attributes' names, in small letters, and values, as they are written.
+    std::vector<std::pair<std::string, std::string>> attributes;
 };
 
 // The tag whose name starts at `at`: its name, then attributes up to the ">" that is in no quoted
@@ -54,6 +58,7 @@ Tag readTag(const std::string& page, std::size_t at) {
     while (i < page.size() && !isSpace(page[i]) && page[i] != '/' && page[i] != '>') {
         tag.name += lower(page[i++]);
     }
+    tag.names.emplace_back(at, i);
     while (i < page.size()) {
         if (isSpace(page[i])) {
             ++i;
@@ -69,25 +74,40 @@ Tag readTag(const std::string& page, std::size_t at) {
             ++i;
         } else {
             // An attribute's name, whose first character may be "=", then perhaps its value.
-            ++i;
+            const std::size_t name = i++;
             while (i < page.size() && !isSpace(page[i]) && page[i] != '/' && page[i] != '>' &&
                    page[i] != '=') {
                 ++i;
             }
+            tag.names.emplace_back(name, i);
+            std::string attribute;
+            for (std::size_t c = name; c < i; ++c) attribute += lower(page[c]);
+            tag.attributes.emplace_back(attribute, "");
             while (i < page.size() && isSpace(page[i])) ++i;
             if (i == page.size() || page[i] != '=') continue;
             ++i;
             while (i < page.size() && isSpace(page[i])) ++i;
             if (i == page.size()) break;
+            const std::size_t value = i;
             if (page[i] == '"' || page[i] == '\'') {
                 i = pastOrEnd(page, std::string(1, page[i]), i + 1);
+                tag.attributes.back().second = page.substr(value + 1, i - value - 2);
             } else if (page[i] != '>') {
                 while (i < page.size() && !isSpace(page[i]) && page[i] != '>') ++i;
+                tag.attributes.back().second = page.substr(value, i - value);
             }
         }
     }
     tag.end = page.size();
     return tag;
+}
+
+// The value of a tag's first attribute of that name, and whether it has one.
+std::pair<std::string, bool> attributeOf(const Tag& tag, std::string_view name) {
+    for (const auto& [attribute, value] : tag.attributes) {
+        if (attribute == name) return {value, true};
+    }
+    return {"", false};
 }
 
 // Where the end tag of `name` begins, from `from`: "</", the name in any case, then a space, "/"
@@ -182,12 +202,13 @@ std::size_t scriptEnd(const std::string& page, std::size_t from) {
 
 // The elements open since an HTML page's SVG or MathML began, each with its namespace.
 struct OpenElement {
-    std::string space;  // "html", "svg" or "math"
-    std::string name;   // in small letters
+    std::string space;       // "html", "svg" or "math"
+    std::string name;        // in small letters
+    bool holdsHtml = false;  // an annotation-xml whose encoding is HTML's
 };
 
 bool readsHtml(const OpenElement& element) {
-    return element.space == "html" ||
+    return element.space == "html" || element.holdsHtml ||
            (element.space == "svg" && isWordOf(element.name, "foreignobject desc title")) ||
            (element.space == "math" && isWordOf(element.name, "mi mo mn ms mtext"));
 }
@@ -211,8 +232,9 @@ void closeFrom(std::vector<OpenElement>& open, std::size_t at) {
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(at), open.end());
 }
 
-void closeUpToHtml(std::vector<OpenElement>& open) {
+void closeUpToHtml(std::vector<OpenElement>& open, bool& inDoubt) {
     while (!open.empty() && !readsHtml(open.back())) open.pop_back();
+    inDoubt = inDoubt && !open.empty();
 }
 
 // HTML's end tag: it closes the innermost HTML element of its name, unless a special one is met
@@ -224,22 +246,34 @@ void htmlEndTag(std::vector<OpenElement>& open, const std::string& name) {
     }
 }
 
-void endTagInForeignContent(std::vector<OpenElement>& open, const std::string& name) {
+// After an end tag of no element open since foreign content began, which may have closed an HTML
+// element around it and foreign content with it, raw text begins where HTML would begin it, and
+// CDATA sections as in foreign content, until foreign content ends.
+void endTagInForeignContent(std::vector<OpenElement>& open, bool& inDoubt,
+                            const std::string& name) {
     if (open.empty()) return;
     if (open.back().space == "html") return htmlEndTag(open, name);
     if (name == "br" || name == "p") {
-        closeUpToHtml(open);
+        closeUpToHtml(open, inDoubt);
         return htmlEndTag(open, name);
     }
     for (std::size_t at = open.size(); at-- > 0;) {
         if (open[at].space == "html") return htmlEndTag(open, name);
-        if (open[at].name == name) return closeFrom(open, at);
+        if (open[at].name == name) {
+            closeFrom(open, at);
+            inDoubt = inDoubt && !open.empty();
+            return;
+        }
     }
+    inDoubt = true;
 }
 
 // A start tag: whether HTML's rules read it; otherwise it is recorded as foreign content's.
-bool htmlReadsStartTag(std::vector<OpenElement>& open, const Tag& tag) {
+bool htmlReadsStartTag(std::vector<OpenElement>& open, bool& inDoubt, const Tag& tag) {
     if (open.empty()) return true;
+    if (inDoubt && isWordOf(tag.name, "script style xmp iframe noembed noframes plaintext")) {
+        return true;
+    }
     const OpenElement& current = open.back();
     const bool withinText = current.space == "math" && isWordOf(current.name, "mi mo mn ms mtext");
     if (readsHtml(current) && (!withinText || !isWordOf(tag.name, "mglyph malignmark"))) {
@@ -248,20 +282,30 @@ bool htmlReadsStartTag(std::vector<OpenElement>& open, const Tag& tag) {
     if (current.space == "math" && current.name == "annotation-xml" && tag.name == "svg") {
         return true;
     }
+    const bool presentation = attributeOf(tag, "color").second || attributeOf(tag, "face").second ||
+                              attributeOf(tag, "size").second;
     if (isWordOf(tag.name,
                  "b big blockquote body br center code dd div dl dt em embed h1 h2 h3 h4 h5 h6 "
                  "head hr i img li listing menu meta nobr ol p pre ruby s small span strong "
-                 "strike sub sup table tt u ul var")) {
-        closeUpToHtml(open);
+                 "strike sub sup table tt u ul var") ||
+        (tag.name == "font" && presentation)) {
+        closeUpToHtml(open, inDoubt);
         return true;
     }
-    if (!tag.selfClosing) open.push_back({current.space, tag.name});
+    std::string encoding = attributeOf(tag, "encoding").first;
+    for (char& c : encoding) c = lower(c);
+    const bool holdsHtml = current.space == "math" && tag.name == "annotation-xml" &&
+                           (encoding == "text/html" || encoding == "application/xhtml+xml");
+    if (!tag.selfClosing) open.push_back({current.space, tag.name, holdsHtml});
     return false;
 }
 
-void htmlStartTag(std::vector<OpenElement>& open, const Tag& tag) {
+// A start tag read by HTML's rules: in a select, SVG and MathML begin in doubt.
+void htmlStartTag(std::vector<OpenElement>& open, bool& inDoubt, bool inSelect, const Tag& tag) {
     if (tag.name == "svg" || tag.name == "math") {
-        if (!tag.selfClosing) open.push_back({tag.name, tag.name});
+        if (tag.selfClosing) return;
+        open.push_back({tag.name, tag.name});
+        inDoubt = inDoubt || inSelect;
     } else if (!open.empty() &&
                !isWordOf(tag.name,
                          "area base basefont bgsound br col embed frame hr image img "
@@ -282,7 +326,19 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         text.clear();
         out += page.substr(from, to - from);
     };
+    // A tag, with its name and those of its attributes kept: no reference is read there.
+    const auto addTag = [&](std::size_t from, const Tag& tag) {
+        for (const auto& [nameFrom, nameTo] : tag.names) {
+            text += page.substr(from, nameFrom - from);
+            keep(nameFrom, nameTo);
+            from = nameTo;
+        }
+        text += page.substr(from, tag.end - from);
+    };
     std::vector<OpenElement> open;  // in HTML
+    bool inDoubt = false;
+    // A select element is open: a title start tag there begins nothing.
+    bool inSelect = false;
     // The next end tag is that of raw text, or of text without tags, and closes that alone.
     bool endOfText = false;
     std::size_t i = 0;
@@ -301,7 +357,12 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
         } else if (rest.starts_with("<!--")) {
             end = std::min(pastOrEnd(page, "-->", i + 4), pastOrEnd(page, "--!>", i + 4));
         } else if (rest.size() >= 9 && sameInAnyCase(rest.substr(0, 9), "<!doctype")) {
+            // No reference is read in a DOCTYPE.
+            text += page.substr(i, 9);
             end = doctypeEnd(page, i + 9, xml);
+            keep(i + 9, end);
+            i = end;
+            continue;
         } else if (cdata && rest.starts_with("<![CDATA[")) {
             text += "<![CDATA[";
             const std::size_t close = findOrEnd(page, "]]>", i + 9);
@@ -316,18 +377,32 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
             end = i + 3;
         } else if (rest.starts_with("</") && rest.size() > 2 && startsTagName(rest[2], xml)) {
             const Tag tag = readTag(page, i + 2);
-            end = tag.end;
-            if (!xml && !endOfText) endTagInForeignContent(open, tag.name);
+            addTag(i, tag);
+            i = tag.end;
+            if (!xml && !endOfText) {
+                endTagInForeignContent(open, inDoubt, tag.name);
+                if (tag.name == "select") inSelect = false;
+            }
             endOfText = false;
+            continue;
         } else if (rest.starts_with("</") && rest.size() > 2) {
             end = pastOrEnd(page, ">", i + 2);
         } else if (rest.size() > 1 && startsTagName(rest[1], xml)) {
             const Tag tag = readTag(page, i + 1);
-            text += page.substr(i, tag.end - i);
+            addTag(i, tag);
             i = tag.end;
-            if (xml ? tag.selfClosing : !htmlReadsStartTag(open, tag)) continue;
+            if (xml ? tag.selfClosing : !htmlReadsStartTag(open, inDoubt, tag)) continue;
+            const bool passedBy = !xml && inSelect && tag.name == "title";
+            if (!xml && tag.name == "select") {
+                inSelect = !inSelect;
+            } else if (isWordOf(tag.name, "input keygen textarea")) {
+                inSelect = false;
+            }
             endOfText = true;
-            if (tag.name == "plaintext") {
+            if (passedBy) {
+                endOfText = false;
+                htmlStartTag(open, inDoubt, inSelect, tag);
+            } else if (tag.name == "plaintext") {
                 keep(i, page.size());
                 i = page.size();
             } else if (tag.name == "script") {
@@ -344,7 +419,7 @@ std::string referencePageConversion(const std::string& page, Mode mode, TextEnco
                 i = close;
             } else {
                 endOfText = false;
-                if (!xml) htmlStartTag(open, tag);
+                if (!xml) htmlStartTag(open, inDoubt, inSelect, tag);
             }
             continue;
         }

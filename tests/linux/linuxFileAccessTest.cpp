@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "asNobody.h"
+#include "linux/stateFolder.h"
 #include "pageFiles.h"
 #include "platform/linux/linuxFileAccess.h"
 #include "platform/linux/linuxFileTree.h"
@@ -332,6 +333,7 @@ TEST(LinuxFileAccess, ThePageKeepsItsOwnerGroupPermissionsAndAccessListExactly) 
 TEST(LinuxFileAccessUnprivileged, RewritesInPlaceWhereTheFolderRefusesNewFiles) {
     if (::geteuid() == 0) GTEST_SKIP() << "runs as an unprivileged user";
     TemporaryFolder folder;
+    const testing::StateFolder state(true);
     LinuxFileAccess files;
     const std::string path = folder.write("page.htm", "old text that is longer");
     const ino_t before = statOf(path).st_ino;
@@ -342,6 +344,7 @@ TEST(LinuxFileAccessUnprivileged, RewritesInPlaceWhereTheFolderRefusesNewFiles) 
     EXPECT_EQ(readBytes(path), newText);
     EXPECT_EQ(statOf(path).st_ino, before);
     EXPECT_EQ(folder.names(), Names{"page.htm"});
+    EXPECT_EQ(state.names(), Names{});
 }
 
 }  // namespace

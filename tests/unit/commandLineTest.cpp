@@ -35,6 +35,15 @@ TEST(CommandLine, FollowsTheRulesOfItsArguments) {
         {{"--to-references", "site"}, ok, toReferences, convert, 4, {}, V::normal, {"site"}},
         {{"--to-letters", "a.htm", "b"}, ok, toLetters, convert, 4, {}, V::normal, {"a.htm", "b"}},
         {{"site", "--to-letters", "--check"}, ok, toLetters, check, 4, {}, V::normal, {"site"}},
+        // Putting old content back converts nothing: no direction is needed.
+        {{"--restore", "a.htm", "b.htm"},
+         ok,
+         toReferences,
+         RunMode::restore,
+         4,
+         {},
+         V::normal,
+         {"a.htm", "b.htm"}},
         {{"--to-letters", "--jobs", "1", "x"}, ok, toLetters, convert, 1, {}, V::normal, {"x"}},
         {{"--to-letters", "--jobs=16", "x"}, ok, toLetters, convert, 16, {}, V::normal, {"x"}},
         {{"--to-references", "--verbose", "x"},
@@ -247,6 +256,9 @@ TEST(CommandLine, TellsEachMistakeInItsOwnWords) {
          "--to-references and --to-letters exclude each other: give one"},
         {{"--to-references", "--quiet", "--verbose", "x"},
          "--verbose and --quiet exclude each other: give one"},
+        {{"--check", "--restore", "x"}, "--check and --restore exclude each other: give one"},
+        {{"--restore"},
+         "no PATH given: name the pages and folders to convert, or - for standard input"},
         {{"--to-letters", "--characters", "French", "x"},
          "--characters takes fourteen, french or all, not \"French\""},
         {{"--to-letters", "--characters"},
@@ -304,7 +316,7 @@ TEST(CommandLine, ShowsItsVersionAndItsHelp) {
     for (const char* option :
          {"--to-references", "--to-letters", "--characters SET", "fourteen", "french", "all",
           "--numeric", "--check", "--jobs N", "--include GLOB", "--exclude GLOB", "--no-ignore",
-          "--stdin-name NAME", "--verbose", "--quiet", "Exit status"}) {
+          "--stdin-name NAME", "--verbose", "--quiet", "--restore", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -159,6 +159,39 @@ const Page pages[] = {
      "<svg><g><P><style>é</style><svg><br/><script>è</script><math></p><style>à</style>"
      "<svg><foreignObject><svg><div><style>ö</style></foreignObject><style>ü</style></div>"
      "</foreignObject><style>&ecirc;</style>"},
+    {"NamesOfTagsAndAttributesStay", html,
+     "<café où=\"à\" &eacute;=x>é</café><p où>è</p où><!DOCTYPE é>à", toReferences,
+     "<café où=\"&agrave;\" &eacute;=x>&eacute;</café><p où>&egrave;</p où><!DOCTYPE é>&agrave;"},
+    {"NamesBackToLetters", html, "<a &eacute;=\"&eacute;\" &agrave;>&eacute;</a &egrave;>",
+     toLetters, "<a &eacute;=\"é\" &agrave;>é</a &egrave;>"},
+    {"FontWithAttributesOfPresentation", html,
+     "<svg><font><style>é</style></font><font Color=red><style>è</style><svg><font size><style>à",
+     toReferences,
+     "<svg><font><style>&eacute;</style></font><font Color=red><style>è</style><svg><font size>"
+     "<style>à"},
+    {"AnnotationXmlThatHoldsHtml", html,
+     "<math><annotation-xml encoding='TEXT/html'><style>é</style></annotation-xml>"
+     "<annotation-xml encoding=application/xhtml+xml><style>è</style></annotation-xml>"
+     "<annotation-xml encoding=\"text/htmlx\" encoding=\"text/html\"><style>à</style>",
+     toReferences,
+     "<math><annotation-xml encoding='TEXT/html'><style>é</style></annotation-xml>"
+     "<annotation-xml encoding=application/xhtml+xml><style>è</style></annotation-xml>"
+     "<annotation-xml encoding=\"text/htmlx\" encoding=\"text/html\"><style>&agrave;</style>"},
+    {"AnEndTagThatMayCloseSvgKeepsWhatEitherReadsAsRaw", html,
+     "<div><svg></div><style>é</style><![CDATA[è]]><title><b>à</b></title></svg><style>ö",
+     toReferences,
+     "<div><svg></div><style>é</style><![CDATA[è]]><title><b>&agrave;</b></title></svg>"
+     "<style>ö"},
+    {"ATitleInASelectBeginsNothing", html,
+     "<select><title><script>é</script></title>è</select><title><script>à</title><select>"
+     "<textarea><script>ö</textarea>",
+     toReferences,
+     "<select><title><script>é</script></title>&egrave;</select><title><script>&agrave;</title>"
+     "<select><textarea><script>&ouml;</textarea>"},
+    {"SvgInASelectIsInDoubt", html,
+     "<select><svg><script>é</script><![CDATA[è]]></svg></select><svg><script>à</script>",
+     toReferences,
+     "<select><svg><script>é</script><![CDATA[è]]></svg></select><svg><script>&agrave;</script>"},
     {"ATagInForeignContentAtOnce", html, "<svg><style>é</style><p>è<svg><path/><b>à", toReferences,
      "<svg><style>&eacute;</style><p>&egrave;<svg><path/><b>&agrave;"},
 };

@@ -50,13 +50,19 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
         {{R::lockedByAnother},
          "Another run of Quenvar is rewriting the file, or another program holds it."},
         {{R::leftForAnother, 0, "/srv/www/.quenvar-old-Pq81zz"},
-         "Another program opened or wrote the file while it was rewritten where it stands, so "
-         "writing stopped there; its old content is kept in /srv/www/.quenvar-old-Pq81zz."},
+         "Another program wrote the file while it was rewritten where it stands, so writing "
+         "stopped there and the file keeps what that program wrote; its old content is kept in "
+         "/srv/www/.quenvar-old-Pq81zz."},
         {{R::tooManyOpenFiles}, "Too many files are open at once."},
         {{R::specialPermissions},
          "The file has the set-user-ID or set-group-ID permission, which rewriting it here would "
          "clear."},
         {{R::otherSystemError, 0, "Stale file handle"}, "The system reported: Stale file handle."},
+        {{R::interruptedAndChanged, 0, "/srv/www/.quenvar-old-Jm4c7w"},
+         "The file was left part-written by an earlier conversion and changed since; its old "
+         "content is in /srv/www/.quenvar-old-Jm4c7w."},
+        {{R::noRewriteRecorded},
+         "No interrupted conversion of the file is recorded; there is nothing to put back."},
     };
     std::map<std::string, FailureReason> saidOf;
     for (const Reason& reason : reasons) {

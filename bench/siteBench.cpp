@@ -1,14 +1,17 @@
 // quenvar-convert on a whole site of real French pages, beside what the simplest tools take for
-// the same site in the same run: a copy of the site made durable (cp -a, then sync), the least
-// that rewriting every page safely costs; removing a copy (rm -rf, then sync), which a rewrite
-// pays too, as it gives the old pages' room back; sed -i with the fourteen rules through find,
-// which flushes nothing; and grep for the fourteen letters, beside --check; and the command with
-// every character (--characters all) beside the fourteen letters. Each run starts from a fresh
-// copy of the site, written to disk and still in the page cache. Then a table of the times, the
+// the same site in the same run: the floor, the least that rewriting every page durably and
+// atomically costs (quenvar_bench_floor, with one thread and with two); a copy of the site made
+// durable (cp -a, then sync); removing a copy (rm -rf, then sync), which a rewrite pays too, as
+// it gives the old pages' room back; sed -i with the fourteen rules through find, which flushes
+// nothing; grep for the fourteen letters beside --check, both on the site once converted, where
+// every byte of every page has to be looked at; and the command with every character
+// (--characters all) beside the fourteen letters. Each run starts from a fresh copy of the site,
+// written to disk and still in the page cache. Then a table of the wall and CPU times, the
 // ratios, and the command's peak memory, with every character and with the fourteen letters.
 //
 //   quenvar_bench_site QUENVAR_CONVERT SITE [benchmark options]
-// SITE comes from bench/frenchSite.sh; the copies are made beside it.
+// SITE comes from bench/frenchSite.sh; the copies are made beside it. quenvar_bench_floor is
+// looked for beside this program.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -34,10 +37,15 @@ std::string work;  // the fresh copy each run works on
 struct Ran {
     bool succeeded;
     long peakKiB;
+    double cpuSeconds;
 };
 
-// Runs a shell command and waits for it: whether it ended with one of the statuses allowed, and
-// its peak resident size.
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Runs a shell command and waits for it: whether it ended with one of the statuses allowed, its
+// peak resident size and the CPU time it and its children took.
 Ran run(const std::string& command, std::vector<int> allowed = {0}) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -48,11 +56,11 @@ Ran run(const std::string& command, std::vector<int> allowed = {0}) {
     int status = 0;
     struct rusage usage {};
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
-        return {false, 0};
+        return {false, 0, 0};
     }
     const bool allowedStatus =
         std::find(allowed.begin(), allowed.end(), WEXITSTATUS(status)) != allowed.end();
-    return {allowedStatus, usage.ru_maxrss};
+    return {allowedStatus, usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
@@ -78,6 +86,7 @@ std::string grepCommand() {
 }
 
 std::map<std::string, long> peakKiB;
+std::map<std::string, double> cpuSeconds;  // the mean of the runs
 
 // Times `command` on a fresh copy of the site, once `prepare` has run on it untimed; statuses
 // other than those allowed stop it.
@@ -97,7 +106,10 @@ void timed(benchmark::State& state, const std::string& name, const std::string& 
             break;
         }
         peakKiB[name] = std::max(peakKiB[name], ran.peakKiB);
+        cpuSeconds[name] += ran.cpuSeconds;
     }
+    cpuSeconds[name] /=
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 std::string converting(const std::string& options) {
@@ -119,43 +131,43 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto s = [&](const char* name) { return seconds_[name]; };
-        std::printf("\n%-44s %9s %9s %9s\n", "", "seconds", "ratio", "target");
-        const auto row = [](const char* what, double seconds, double ratio, const char* target) {
-            std::printf("%-44s %9.2f %8.2fx %9s\n", what, seconds, ratio, target);
+        const auto cpu = [&](const char* name) { return cpuSeconds[name]; };
+        std::printf("\n%-50s %8s %8s %8s %8s %9s\n", "", "wall, s", "ratio", "CPU, s", "ratio",
+                    "target");
+        // A row: the wall and CPU times of `what`, and their ratios to those of `beside`.
+        const auto row = [&](const char* what, const char* name, const char* beside,
+                             const char* target) {
+            std::printf("%-50s %8.2f %7.2fx %8.2f %7.2fx %9s\n", what, s(name), s(name) / s(beside),
+                        cpu(name), cpu(name) / cpu(beside), target);
         };
-        row("cp -a + sync (the floor)", s("copyAndSync"), 1, "");
-        row("quenvar-convert --to-references", s("convert"), s("convert") / s("copyAndSync"),
-            "<= 1.5x");
-        row("find ... -exec sed -i (14 rules)", s("sed"), s("sed") / s("convert"), "> 1x");
-        row("grep -rlE (14 letters)", s("grep"), 1, "");
-        row("quenvar-convert --to-references --check", s("check"), s("check") / s("grep"),
-            "<= 1.5x");
-        row("quenvar-convert --characters all", s("convertAll"), s("convertAll") / s("convert"),
-            "<= 1.3x");
-        row("quenvar-convert --jobs 1", s("convertJobs1"), 1, "");
-        row("quenvar-convert --jobs 2", s("convertJobs2"), s("convertJobs1") / s("convertJobs2"),
-            ">= 1.6x");
-        row("quenvar-convert, a second run", s("secondRun"), s("secondRun") / s("check"), "");
-        row("cp -a without sync", s("copy"), s("copy") / s("copyAndSync"), "");
-        row("rm -rf of a copy, then sync", s("removeAndSync"),
-            s("removeAndSync") / s("copyAndSync"), "");
-        row("cp -a + sync, and rm -rf + sync", s("copyAndSync") + s("removeAndSync"), 1, "");
-        row("quenvar-convert, beside copying and removing", s("convert"),
-            s("convert") / (s("copyAndSync") + s("removeAndSync")), "");
-        row("quenvar-convert, its flushes made no-ops", s("convertWithoutFlushes"),
-            s("convertWithoutFlushes") / s("convert"), "");
+        row("the floor, two threads", "floorJobs2", "floorJobs2", "");
+        row("quenvar-convert --to-references --jobs 2", "convertJobs2", "floorJobs2", "<= 1.1x");
+        row("the floor, one thread", "floorJobs1", "floorJobs1", "");
+        row("quenvar-convert --to-references --jobs 1", "convertJobs1", "floorJobs1", "<= 1.1x");
+        row("cp -a + sync", "copyAndSync", "floorJobs2", "");
+        row("cp -a without sync", "copy", "copyAndSync", "");
+        row("rm -rf of a copy, then sync", "removeAndSync", "copyAndSync", "");
+        row("quenvar-convert --to-references", "convert", "floorJobs2", "");
+        row("find ... -exec sed -i (14 rules)", "sed", "convert", "> 1x");
+        row("quenvar-convert --characters all", "convertAll", "convert", "<= 1.3x");
+        row("quenvar-convert, its flushes made no-ops", "convertWithoutFlushes", "convert", "");
+        row("grep -rlE (14 letters), converted site", "grep", "grep", "");
+        row("quenvar-convert --check, converted site", "check", "grep", "<= 1.3x");
+        row("quenvar-convert, a second run", "secondRun", "check", "");
         long peak = 0;
         for (const auto& [name, kib] : peakKiB) {
             if (name.starts_with("convert") || name == "check" || name == "secondRun") {
                 peak = std::max(peak, kib);
             }
         }
-        std::printf("\nquenvar-convert's peak memory: %.1f MiB (target: < 64 MiB)\n",
+        std::printf("\nquenvar-convert's peak memory: %.1f MiB\n",
                     static_cast<double>(peak) / 1024);
-        // Every character must cost no memory beyond the fourteen letters.
-        std::printf("with --characters all: %.1f MiB, with the fourteen letters: %.1f MiB\n",
-                    static_cast<double>(peakKiB["convertAll"]) / 1024,
-                    static_cast<double>(peakKiB["convert"]) / 1024);
+        // Every character may cost at most 1 MiB beyond the fourteen letters' 10 MiB.
+        std::printf(
+            "with the fourteen letters: %.1f MiB (target: <= 10 MiB), with --characters "
+            "all: %.1f MiB (target: <= 1 MiB more)\n",
+            static_cast<double>(peakKiB["convert"]) / 1024,
+            static_cast<double>(peakKiB["convertAll"]) / 1024);
     }
 
   private:
@@ -182,7 +194,14 @@ int main(int argc, char** argv) {
         std::string prepare = {};
     };
     const std::string copy = work + ".copy";
+    const std::string floor =
+        shellQuoted(
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quenvar_bench_floor")
+                .string()) +
+        " " + shellQuoted(work);
     const std::vector<Measure> measures = {
+        {"floorJobs1", floor + " 1"},
+        {"floorJobs2", floor + " 2"},
         // The copies replace none: the one before is removed untimed.
         {"copyAndSync",
          "cp -a " + shellQuoted(work) + " " + shellQuoted(copy) + " && sync",
@@ -201,9 +220,11 @@ int main(int argc, char** argv) {
         {"convert", converting(""), {0}},
         {"convertAll", converting("--characters all"), {0}},
         {"sed", sedCommand(), {0}},
-        {"grep", grepCommand(), {0}},
-        // --check finds pages to change: status 1.
-        {"check", converting("--check"), {1}},
+        // On a site converted already, by a conversion not timed: no page has a letter left,
+        // so both read every byte. grep may still find the bytes of a UTF-8 letter in a page
+        // in Windows-1252, where they are two other characters.
+        {"grep", grepCommand(), {0, 1}, converting("")},
+        {"check", converting("--check"), {0}, converting("")},
         {"convertJobs1", converting("--jobs 1"), {0}},
         {"convertJobs2", converting("--jobs 2"), {0}},
         // On a site converted already, by a conversion not timed.

@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
+// How much of a piece is converted at a time: what its conversion holds is this much, grown by
+// the longest reference, at most, however the page is read.
+constexpr std::size_t convertedAtOnce = std::size_t{64} << 10;
+
 PageOutcome failed(Phase phase, Failure failure) {
     return {false, PageFailure{phase, std::move(failure)}};
 }
@@ -120,8 +124,12 @@ class PageWriting {
             const Result<std::string_view> piece = reader_.next();
             if (!piece) return PageFailure{Phase::reading, piece.failure()};
             if (piece->empty()) break;
-            if (auto failure = page_->write(converter.convert(*piece, scratch))) {
-                return PageFailure{Phase::writing, *failure};
+            for (std::string_view rest = *piece; !rest.empty();) {
+                const std::string_view slice = rest.substr(0, convertedAtOnce);
+                if (auto failure = page_->write(converter.convert(slice, scratch))) {
+                    return PageFailure{Phase::writing, *failure};
+                }
+                rest.remove_prefix(slice.size());
             }
         }
         scratch.assign(converter.finish());

@@ -1,5 +1,6 @@
 #include "conversion/pageConverter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quenvar {
@@ -42,20 +43,61 @@ std::string_view PageConverter::convert(std::string_view piece, std::string& scr
     }
 }
 
-bool PageConverter::changes(std::string_view piece) {
+bool PageConverter::changes(std::string_view piece) { return look(piece, false); }
+
+bool PageConverter::changesToTheEnd(std::string_view rest) { return look(rest, true); }
+
+bool PageConverter::look(std::string_view piece, bool ends) {
+    // Bytes ahead that hold no change: only their markup is read.
+    std::size_t unchanged = 0;
     while (!piece.empty() && !(changed_ && scanner_.doctypeKnown())) {
+        if (ends && !changed_ && unchanged == 0) {
+            unchanged = text_.firstPossibleChange(piece);
+            if (unchanged == piece.size()) return false;
+        }
         const bool raw = scanner_.inRawText();
         // Read a little at a time, so that reading stops soon after the first change.
-        const std::size_t run = scanner_.advance(piece.substr(0, changesReadAtOnce));
-        if (raw) {
-            // What the text held back is no letter or reference: it changes nothing.
-            text_ = PieceConverter(mode_, encoding_, characters_);
-        } else if (!changed_ && text_.changes(piece.substr(0, run))) {
-            changed_ = true;
+        const std::size_t run =
+            scanner_.advance(piece.substr(0, unchanged != 0 ? unchanged : changesReadAtOnce));
+        if (!raw && unchanged != 0) {
+            text_.passOver(piece.substr(0, run));
+        } else {
+            lookAt(piece.substr(0, run), raw);
         }
         piece.remove_prefix(run);
+        unchanged -= std::min(unchanged, run);
     }
     return changed_;
+}
+
+void PageConverter::changesOfBoth(PageConverter& first, PageConverter& second,
+                                  std::string_view piece) {
+    // One that has looked enough has its scanner left behind: the other goes on alone.
+    if (first.lookedEnough() || second.lookedEnough()) {
+        first.changes(piece);
+        second.changes(piece);
+        return;
+    }
+    while (!piece.empty() && !first.lookedEnough() && !second.lookedEnough()) {
+        const bool raw = first.scanner_.inRawText();
+        // Read a little at a time, so that reading stops soon after the first change.
+        const std::size_t run = first.scanner_.advance(piece.substr(0, changesReadAtOnce));
+        first.lookAt(piece.substr(0, run), raw);
+        second.lookAt(piece.substr(0, run), raw);
+        piece.remove_prefix(run);
+    }
+    second.scanner_ = first.scanner_;
+    first.changes(piece);
+    second.changes(piece);
+}
+
+void PageConverter::lookAt(std::string_view run, bool raw) {
+    if (raw) {
+        // What the text held back is no letter or reference: it changes nothing.
+        text_ = PieceConverter(mode_, encoding_, characters_);
+    } else if (!changed_ && text_.changes(run)) {
+        changed_ = true;
+    }
 }
 
 void PageConverter::textEnds() {

@@ -30,12 +30,28 @@ class PageConverter {
     // conversion. Once that and what the DOCTYPE says are known, the rest of the page is not read.
     // A converter either converts or looks for changes.
     bool changes(std::string_view piece);
+    // The same for the page's last bytes, `rest`, read only as far as they must be: a rest that
+    // holds no byte that could change (a search, PieceConverter::firstPossibleChange) changes
+    // nothing, and its markup is not read; else its markup is read up to the first such byte,
+    // and on from there. What the DOCTYPE says is then known only where the page changes.
+    bool changesToTheEnd(std::string_view rest);
+    // changes() of two converters of one page as two encodings, which have looked at the same
+    // bytes alike: its markup is read once for both.
+    static void changesOfBoth(PageConverter& first, PageConverter& second, std::string_view piece);
+    // What changes() last said.
+    bool changed() const { return changed_; }
 
     // Whether the page's DOCTYPE, read so far, gives references the HTML names
     // (MarkupScanner::doctypeGivesHtmlNames).
     bool doctypeGivesHtmlNames() const { return scanner_.doctypeGivesHtmlNames(); }
 
   private:
+    // changes(), with `rest` the page's last bytes where `ends`.
+    bool look(std::string_view piece, bool ends);
+    // Whether the rest of the page need not be looked at.
+    bool lookedEnough() const { return changed_ && scanner_.doctypeKnown(); }
+    // Looking for changes, the scanner read `run`, as `raw` text or not.
+    void lookAt(std::string_view run, bool raw);
     // Raw text begins: the text before it can hold back nothing more.
     void textEnds();
 

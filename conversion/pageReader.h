@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "conversion/pageSurvey.h"
 #include "platform/fileAccess.h"
@@ -11,7 +11,8 @@
 namespace quenvar {
 
 // Reads a page piece by piece, as often as the job needs, and shows the survey each byte the first
-// time it is read, so that what the page is, is found from every byte of it.
+// time it is read, so that what the page is, is found from every byte of it. Each piece is whole
+// unless the page ends in it, and the survey is told which piece is the page's last.
 class PageReader {
   public:
     // `survey` has seen nothing yet.
@@ -26,17 +27,23 @@ class PageReader {
     void restart() {
         offset_ = 0;
         head_.reset();
+        ended_ = false;
     }
 
   private:
+    // Reads a piece, whole unless the page ends in it.
+    Result<std::string_view> fill();
     // Shows the survey the bytes of `piece` it has not seen, and moves past the piece.
     void see(std::string_view piece);
 
     PageFile& page_;
     PageSurvey& survey_;
-    std::vector<char> buffer_;
+    // Left as it is allocated: every read writes what it gives.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_;
     std::uint64_t offset_ = 0;              // of the next byte to read
     std::optional<std::string_view> head_;  // read by readHead(), and not yet given
+    bool ended_ = false;                    // a read found the page's end
 };
 
 }  // namespace quenvar

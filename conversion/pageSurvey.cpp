@@ -10,6 +10,10 @@
 namespace quenvar {
 namespace {
 
+// How much of a piece the two conversions of a NamesWatch take at a time, so that what they hold
+// (three conversions of it at most) stays small, whatever the piece's size and the references'.
+constexpr std::size_t watchedAtOnce = std::size_t{16} << 10;
+
 // Whether converting a page writes a named reference, seen as the page is read: whether its
 // conversion by name differs from the one by number. Only a set that converts characters without
 // a name needs to be watched; with any other, a page that changes is given names.
@@ -20,10 +24,13 @@ class NamesWatch {
           byNumber_(mode, encoding, markup, {characters.set, true}) {}
 
     void see(std::string_view piece) {
-        if (writesNames_) return;
-        namesAhead_ += byName_.convert(piece, scratch_);
-        numbersAhead_ += byNumber_.convert(piece, scratch_);
-        compare();
+        for (std::string_view rest = piece; !rest.empty() && !writesNames_;) {
+            const std::string_view slice = rest.substr(0, watchedAtOnce);
+            namesAhead_ += byName_.convert(slice, scratch_);
+            numbersAhead_ += byNumber_.convert(slice, scratch_);
+            compare();
+            rest.remove_prefix(slice.size());
+        }
     }
     // Once the page has ended.
     bool writesNames() {
@@ -69,26 +76,50 @@ class PageSurvey::Changes {
     }
 
     void see(std::string_view piece) {
-        changesAsUtf8_ = asUtf8_.changes(piece);
-        if (followBoth_) changesAsSingleByte_ = asSingleByte_.changes(piece);
+        if (followBoth_) {
+            PageConverter::changesOfBoth(asUtf8_, asSingleByte_, piece);
+            changesAsSingleByte_ = asSingleByte_.changed();
+        } else {
+            asUtf8_.changes(piece);
+        }
+        changesAsUtf8_ = asUtf8_.changed();
         if (namesAsUtf8_) {
             namesAsUtf8_->see(piece);
             namesAsSingleByte_->see(piece);
         }
     }
+    // The page's last piece, once its encoding is known: followed as that encoding alone, and
+    // only from where it could change.
+    void seeLast(std::string_view piece, TextEncoding encoding) {
+        if (asUtf8Decides(encoding)) {
+            changesAsUtf8_ = asUtf8_.changesToTheEnd(piece);
+            if (namesAsUtf8_) namesAsUtf8_->see(piece);
+        } else {
+            changesAsSingleByte_ = asSingleByte_.changesToTheEnd(piece);
+            if (namesAsSingleByte_) namesAsSingleByte_->see(piece);
+        }
+    }
 
     bool changes(TextEncoding encoding) const {
-        return encoding == TextEncoding::utf8 || !followBoth_ ? changesAsUtf8_
-                                                              : changesAsSingleByte_;
+        return asUtf8Decides(encoding) ? changesAsUtf8_ : changesAsSingleByte_;
     }
     // Whether the page, which changes, is given names that its DOCTYPE does not define.
     bool givenNamesUndefined(TextEncoding encoding) {
-        if (!mayNeedNamesFromDoctype_ || asUtf8_.doctypeGivesHtmlNames()) return false;
+        const bool asUtf8 = asUtf8Decides(encoding);
+        if (!mayNeedNamesFromDoctype_ ||
+            (asUtf8 ? asUtf8_ : asSingleByte_).doctypeGivesHtmlNames()) {
+            return false;
+        }
         if (!namesAsUtf8_) return true;
-        return (encoding == TextEncoding::utf8 ? namesAsUtf8_ : namesAsSingleByte_)->writesNames();
+        return (asUtf8 ? namesAsUtf8_ : namesAsSingleByte_)->writesNames();
     }
 
   private:
+    // Whether the page's changes as UTF-8 are its changes, in `encoding`.
+    bool asUtf8Decides(TextEncoding encoding) const {
+        return encoding == TextEncoding::utf8 || !followBoth_;
+    }
+
     bool followBoth_;
     bool mayNeedNamesFromDoctype_;
     PageConverter asSingleByte_;
@@ -109,18 +140,24 @@ PageSurvey::PageSurvey(Mode mode, CharacterChoice characters, std::string_view n
 
 PageSurvey::~PageSurvey() = default;
 
-void PageSurvey::see(std::string_view piece) {
+void PageSurvey::see(std::string_view piece, bool ends) {
     detector_.feed(piece);
-    if (started_) {
-        if (changes_) changes_->see(piece);
+    if (!started_) {
+        if (!detector_.headFed() && !ends) {
+            beforeHead_ += piece;
+            return;
+        }
+        startFollowing();
+    }
+    if (!changes_) return;
+    if (!ends) {
+        changes_->see(piece);
         return;
     }
-    if (!detector_.headFed()) {
-        beforeHead_ += piece;
-        return;
+    // A page that is refused needs no changes followed.
+    if (const Result<TextEncoding> encoding = detector_.encoding()) {
+        changes_->seeLast(piece, *encoding);
     }
-    startFollowing();
-    if (changes_) changes_->see(piece);
 }
 
 Markup PageSurvey::markup() const {

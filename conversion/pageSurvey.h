@@ -43,7 +43,10 @@ class PageSurvey {
     PageSurvey(const PageSurvey&) = delete;
     PageSurvey& operator=(const PageSurvey&) = delete;
 
-    void see(std::string_view piece);
+    // `ends`: the page ends with `piece`. Its encoding is then known, and its last piece is
+    // looked at as that encoding alone, and only from where it could change: where nothing could,
+    // its markup is not read (PageConverter::changesToTheEnd).
+    void see(std::string_view piece, bool ends = false);
     // How many bytes were seen so far.
     std::uint64_t seenSize() const { return detector_.fedSize(); }
 

@@ -91,6 +91,14 @@ bool PieceConverter::changes(std::string_view piece) {
     return changed || firstChange(begin, end, textStart) != end;
 }
 
+std::size_t PieceConverter::firstPossibleChange(std::string_view rest) const {
+    if (!heldBack_.empty()) return 0;
+    // Nothing follows: what a change could begin at the end is none.
+    const char* const begin = rest.data();
+    return static_cast<std::size_t>(firstChange(begin, begin + rest.size(), textStartAt(begin)) -
+                                    begin);
+}
+
 std::string PieceConverter::decideHeldBack(std::string_view& piece) {
     // No character or reference is longer than what is held back completed by the head of this
     // piece, so whatever starts in the held-back bytes is decided here.

@@ -49,6 +49,12 @@ class PieceConverter {
     // reported, without writing the conversion: what is held back is decided with the next piece.
     // A converter either converts or looks for changes.
     bool changes(std::string_view piece);
+    // Where the first change could be, when `rest` ends the text: looking at its bytes alone, as
+    // though they were all text, what was held back before them counting as one at their start.
+    // Its size where there is none; a search, as fast as the search for a change.
+    std::size_t firstPossibleChange(std::string_view rest) const;
+    // Looking for changes, `text` was seen to hold none: as changes() would, without a search.
+    void passOver(std::string_view text) { anyDecided_ = anyDecided_ || !text.empty(); }
 
   private:
     // The conversion of the fourteen letters by name, which has searches of its own.

@@ -34,18 +34,31 @@ void fail(const char* what, quenvar::Mode mode, quenvar::TextEncoding encoding,
 }
 
 // The page cut into pieces where the input says, converted piece by piece, and joined again;
-// whether a converter that looks for changes only saw some; and whether it saw the page's DOCTYPE
-// give names.
+// whether a converter that looks for changes only saw some, and one that looked at the last piece
+// as the page's last bytes; and whether the first saw the page's DOCTYPE give names, and the
+// second where the page changes.
 struct InPieces {
     std::string converted;
     bool changes = false;
+    bool changesToTheEnd = false;
     bool doctypeGivesNames = false;
+    bool doctypeGivesNamesToTheEnd = false;
+    // Whether two converters that look at once, as this encoding and another, saw what each
+    // looking alone saw.
+    bool twinsAgree = true;
 };
 InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
                              quenvar::TextEncoding encoding, quenvar::CharacterChoice characters,
                              quenvar::Markup markup, const std::vector<std::size_t>& pieceSizes) {
     quenvar::PageConverter converter(mode, encoding, markup, characters);
     quenvar::PageConverter looker(mode, encoding, markup, characters);
+    quenvar::PageConverter lookerToTheEnd(mode, encoding, markup, characters);
+    const quenvar::TextEncoding other = encoding == quenvar::TextEncoding::utf8
+                                            ? quenvar::TextEncoding::windows1252
+                                            : quenvar::TextEncoding::utf8;
+    quenvar::PageConverter twin(mode, encoding, markup, characters);
+    quenvar::PageConverter otherTwin(mode, other, markup, characters);
+    quenvar::PageConverter otherAlone(mode, other, markup, characters);
     InPieces result;
     std::string scratch;
     for (std::size_t at = 0, cut = 0; at < page.size(); ++cut) {
@@ -53,10 +66,20 @@ InPieces convertPageInPieces(const std::string& page, quenvar::Mode mode,
             std::string_view(page).substr(at, pieceSizes[cut % pieceSizes.size()]);
         result.converted += converter.convert(piece, scratch);
         if (looker.changes(piece)) result.changes = true;
+        quenvar::PageConverter::changesOfBoth(twin, otherTwin, piece);
+        if (twin.changed() != looker.changed() ||
+            otherTwin.changed() != otherAlone.changes(piece)) {
+            result.twinsAgree = false;
+        }
         at += piece.size();
+        const bool last = at == page.size();
+        if (last ? lookerToTheEnd.changesToTheEnd(piece) : lookerToTheEnd.changes(piece)) {
+            result.changesToTheEnd = true;
+        }
     }
     result.converted += converter.finish();
     result.doctypeGivesNames = looker.doctypeGivesHtmlNames();
+    result.doctypeGivesNamesToTheEnd = lookerToTheEnd.doctypeGivesHtmlNames();
     return result;
 }
 
@@ -76,13 +99,15 @@ void checkPage(const std::string& text, quenvar::Mode mode, quenvar::TextEncodin
         fail("page conversion in pieces differs from the whole", mode, encoding, characters,
              markupName);
     }
-    if (inPieces.changes != (whole != text)) {
+    if (inPieces.changes != (whole != text) || inPieces.changesToTheEnd != inPieces.changes ||
+        !inPieces.twinsAgree) {
         fail("a page's changes are seen otherwise than made", mode, encoding, characters,
              markupName);
     }
     quenvar::PageConverter wholeLooker(mode, encoding, markup, characters);
     wholeLooker.changes(text);
-    if (inPieces.doctypeGivesNames != wholeLooker.doctypeGivesHtmlNames()) {
+    if (inPieces.doctypeGivesNames != wholeLooker.doctypeGivesHtmlNames() ||
+        (inPieces.changes && inPieces.doctypeGivesNamesToTheEnd != inPieces.doctypeGivesNames)) {
         fail("a DOCTYPE read in pieces says otherwise than whole", mode, encoding, characters,
              markupName);
     }

@@ -318,15 +318,32 @@ TEST(PageConversion, ChangesOnlyWhereTheTextChanges) {
         {"<p title=\"&eacute;\"><style>", toLetters, true},
         {"é<script>", toLetters, false},
         {"&eacute<script>;", toLetters, false},
+        // Bytes that could change, but in raw text, before and after a change.
+        {"<script>é</script><p class=\"ç\">ç<!-- é --><style>é", toReferences, true},
+        {"<p>ç</p><script>é<!--<p>é--></script>ç</p>", toReferences, false},
+        {"<xmp>&eacute;</xmp>&amp<title>&eacute;</title>", toLetters, true},
+        {"<p>&amp; &eacutex</p><iframe>&eacute;</iframe>", toLetters, false},
     };
     for (const auto& c : cases) {
         for (std::size_t size = 1; size <= c.page.size(); ++size) {
-            PageConverter converter(c.mode, TextEncoding::utf8, html);
-            bool changed = false;
-            for (std::size_t at = 0; at < c.page.size(); at += size) {
-                if (converter.changes(std::string_view(c.page).substr(at, size))) changed = true;
+            // Looked at alone, with its last piece as any other and as the last, and beside a
+            // converter as Windows-1252 that shares the reading of its markup.
+            for (const std::string_view how : {"alone", "the last as such", "beside another"}) {
+                PageConverter converter(c.mode, TextEncoding::utf8, html);
+                PageConverter other(c.mode, TextEncoding::windows1252, html);
+                for (std::size_t at = 0; at < c.page.size(); at += size) {
+                    const std::string_view piece = std::string_view(c.page).substr(at, size);
+                    if (how == "beside another") {
+                        PageConverter::changesOfBoth(other, converter, piece);
+                    } else if (how == "the last as such" && at + size >= c.page.size()) {
+                        converter.changesToTheEnd(piece);
+                    } else {
+                        converter.changes(piece);
+                    }
+                }
+                EXPECT_EQ(converter.changed(), c.changes)
+                    << c.page << " in pieces of " << size << ", " << how;
             }
-            EXPECT_EQ(changed, c.changes) << c.page << " in pieces of " << size;
         }
     }
 }

@@ -37,6 +37,10 @@ enum class FailureReason {
     tooManyOpenFiles,  // the program, or the system, may open no more files at the moment
     specialPermissions,  // rewriting would clear a set-user-ID or set-group-ID permission
     otherSystemError,    // anything else the system reported, in its own words
+    othersWorkTree,      // the folder lies in a git work tree of another user's, not trusted
+    unsafeGitFile,       // a file of git's is a link in the work tree, or no regular file at all
+    gitFileTooLarge,     // a file of git's is larger than it may be read
+    corruptGitIndex,     // the index of a git work tree cannot be read as one
 };
 
 struct Failure {
@@ -48,7 +52,8 @@ struct Failure {
     std::uint64_t offset = 0;
     // For notRestored and leftForAnother: where the page's old content is kept; for
     // othersVersionAside: where the other program's version is; for foreignCharset: the charset
-    // as the page names it; for otherSystemError: what the system said.
+    // as the page names it; for otherSystemError: what the system said; for othersWorkTree: the
+    // work tree; for unsafeGitFile, gitFileTooLarge and corruptGitIndex: the file of git's.
     std::string detail;
 };
 

@@ -30,6 +30,8 @@ run_convert() {
 
 command_checks
 ignore_files
+planted_work_tree
+refused_git_files
 
 # Started with its standard input, output and error closed, the command opens them on /dev/null
 # before anything else: its pages never take those numbers, so nothing it prints goes into one.

@@ -57,6 +57,18 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
          "The file has the set-user-ID or set-group-ID permission, which rewriting it here would "
          "clear."},
         {{R::otherSystemError, 0, "Stale file handle"}, "The system reported: Stale file handle."},
+        {{R::othersWorkTree, 0, "/srv/Bob's site"},
+         "It lies in the git work tree /srv/Bob's site, which belongs to another user, so its "
+         "ignore rules are not followed: run again with --no-ignore, or, if you trust that user, "
+         "mark the work tree as safe with: git config --global --add safe.directory "
+         "'/srv/Bob'\\''s site'"},
+        {{R::unsafeGitFile, 0, "/srv/www/.gitignore"},
+         "git's file /srv/www/.gitignore is a symbolic link or is not a regular file, so it is not "
+         "read."},
+        {{R::gitFileTooLarge, 0, "/srv/www/.gitignore"},
+         "git's file /srv/www/.gitignore is too large to be read."},
+        {{R::corruptGitIndex, 0, "/srv/www/.git/index"},
+         "The git index /srv/www/.git/index is corrupt."},
     };
     std::map<std::string, FailureReason> saidOf;
     for (const Reason& reason : reasons) {

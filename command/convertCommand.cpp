@@ -7,6 +7,7 @@
 
 #include "command/commandLine.h"
 #include "command/commandTexts.h"
+#include "command/foundPageAccess.h"
 #include "command/pageFilter.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
@@ -37,7 +38,8 @@ void passByBinary(PageOutcome& outcome) {
 // Both steps of one page, where memory running out fails it alone.
 PageOutcome convertAlone(const PageRequest& request, const PageToConvert& page, FileAccess& files) {
     try {
-        WrittenPage written = writePage(request, page.path, files, page.expected);
+        FoundPageAccess access(files, page);
+        WrittenPage written = writePage(request, page.path, access, page.expected);
         if (!written.written) return written.outcome;
         return finishPage(std::move(written.written));
     } catch (const std::bad_alloc&) {
@@ -60,7 +62,8 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
         const std::shared_lock batch(turns);
         PageBatch written(pages.size());
         for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
-            WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
+            FoundPageAccess access(files, pages[i]);
+            WrittenPage page = writePage(request, pages[i].path, access, pages[i].expected);
             if (page.written) {
                 writtenAt.push_back(i);
                 written.add(std::move(page.written));
@@ -153,7 +156,8 @@ void convertAll(const Arguments& arguments, const PageSelection& selection,
                     runner.addOutcome(std::move(found.path),
                                       {false, PageFailure{Phase::reading, *found.failure}});
                 } else {
-                    runner.add({std::move(found.path), found.identity, std::move(found.held)});
+                    runner.add({std::move(found.path), found.identity, std::move(found.held),
+                                std::move(found.folder), std::move(found.name)});
                 }
                 return true;
             });

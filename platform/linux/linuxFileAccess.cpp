@@ -27,6 +27,7 @@
 #include "platform/linux/fileIo.h"
 #include "platform/linux/flushTogether.h"
 #include "platform/linux/inPlaceRewrite.h"
+#include "platform/linux/linuxOpenFolder.h"
 #include "platform/linux/metadata.h"
 #include "platform/linux/pageLocation.h"
 #include "platform/linux/replacementFile.h"
@@ -243,6 +244,43 @@ Result<std::unique_ptr<PageFile>> LinuxFileAccess::openFile(
     // The page is read from start to end: the system may read ahead further.
     (void)::posix_fadvise(opened->file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<PageFile>(std::make_unique<LinuxPageFile>(std::move(*opened), *read));
+}
+
+Result<std::unique_ptr<PageFile>> LinuxFileAccess::openFoundFile(const OpenFolder& folder,
+                                                                 const std::string& name,
+                                                                 const std::string& path,
+                                                                 const EntryIdentity& expected) {
+    const auto* held = dynamic_cast<const onLinux::LinuxOpenFolder*>(&folder);
+    if (held == nullptr) return Failure{FailureReason::otherSystemError, 0, "not a folder here"};
+    // Its own descriptor of the folder, which the page keeps until it is finished.
+    FileDescriptor folderHeld(::fcntl(held->descriptor(), F_DUPFD_CLOEXEC, 0));
+    if (!folderHeld.isOpen()) return lastSystemFailure();
+    FileDescriptor file(::openat(folderHeld.get(), name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.isOpen()) {
+        // Another program holds a lease on the page, as another run of Quenvar rewriting it does.
+        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+        // A link now, where the walk found a file.
+        if (errno == ELOOP) return Failure{FailureReason::changedMeanwhile};
+        return lastSystemFailure();
+    }
+    const Result<FileIdentity> read = FileIdentity::of(file.get());
+    if (!read) return read.failure();
+    if (read->entry() != expected) return Failure{FailureReason::changedMeanwhile};
+    // The folder moved, or a link put in its place: what the path names now is not where the
+    // page is, and the page is left as the other program left it.
+    struct stat atPath {};
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+    if (::stat(folderPath.c_str(), &atPath) != 0 ||
+        FileIdentity::of(atPath).entry() != folder.info().identity) {
+        return Failure{FailureReason::changedMeanwhile};
+    }
+    (void)::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::unique_ptr<PageFile>(std::make_unique<LinuxPageFile>(
+        PageLocation{std::move(folderHeld), name, std::move(file)}, *read));
 }
 
 }  // namespace quenvar

@@ -109,8 +109,8 @@ signal_while_converting page.htm HUP 129 "about UPPER.HTM" "about team bio.xhtml
 # files outside the site in the place of ENTRY, a page or a folder, at MOMENT: once the walk has
 # looked at the page NAME and found it a page of the site (LOOKING_AT), or once it has listed the
 # folder NAME that holds ENTRY (LISTING). The file the link leads to is not converted, nor touched
-# at all; FAILING, the page or folder met as a link, fails while reading, with its reason; what
-# ENTRY was is untouched; the other pages are converted.
+# at all, nor even opened; FAILING, the page or folder met as a link, fails while reading, with its
+# reason; what ENTRY was is untouched; the other pages are converted.
 swapped_for_link() {
     local moment=$1 name=$2 entry=$3 failing=$4 folder target before
     folder=$work/swapped-$moment-${entry//\//-}
@@ -123,8 +123,9 @@ swapped_for_link() {
     [ -f "$folder/site/$entry" ] && target=$folder/private/$(basename "$entry")
     before=$(snapshot "$folder/private")
     cd "$folder" || return
+    rm -f "$work/opened"
     env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "QUENVAR_SWAP_AFTER_$moment=$name" \
-        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" \
+        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" QUENVAR_OPENED="$work/opened" \
         "$command" --to-references --jobs 1 site >"$work/out" 2>"$work/err"
     status=$?
     local about="$entry swapped for a link after the walk $moment $name"
@@ -134,6 +135,8 @@ swapped_for_link() {
         "quenvar-convert: error while reading site/$failing: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
     check "$about: the files the link leads to are untouched, their times too" \
         [ "$(snapshot "$folder/private")" = "$before" ]
+    check "$about: nothing the link leads to is opened" eval '! grep -F "$folder/private" "$work/opened"'
+
     check "$about: what $entry was is untouched" \
         diff -r "site/$entry.before" "$work/pristine/site/$entry"
     check "$about: the other pages are converted" \

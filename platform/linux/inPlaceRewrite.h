@@ -11,6 +11,7 @@
 #include "platform/linux/fileDescriptor.h"
 #include "platform/linux/fileIdentity.h"
 #include "platform/linux/pageGuard.h"
+#include "platform/linux/terminatingSignals.h"
 
 namespace quenvar::onLinux {
 
@@ -61,6 +62,8 @@ class InPlaceRewrite {
     Failure keptAside(FailureReason reason) noexcept;
     void removeCopy() noexcept;
 
+    // First made and last gone: a signal waits for the whole rewrite, putting back included.
+    PageToComplete completing_;
     int folder_;
     std::string name_;
     int page_ = -1;

@@ -26,6 +26,8 @@
 //   fails (std::bad_alloc), as when memory runs out for their own arenas.
 // - QUENVAR_SIGNAL_AT_END_OF_INPUT=1: sends the signal QUENVAR_SIGNAL the first time a read of
 //   the standard input finds its end, once it has.
+// - QUENVAR_SIGNAL_ON_WRITING=1: sends the signal QUENVAR_SIGNAL the first time the command
+//   writes to its standard output, then writes.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -263,6 +265,14 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
         ::kill(::getpid(), chosenSignal());
     }
     return count;
+}
+
+ssize_t write(int descriptor, const void* buffer, size_t size) {
+    if (descriptor == STDOUT_FILENO && std::getenv("QUENVAR_SIGNAL_ON_WRITING") != nullptr &&
+        !signalSent.exchange(true)) {
+        ::kill(::getpid(), chosenSignal());
+    }
+    return next<ssize_t (*)(int, const void*, size_t)>("write")(descriptor, buffer, size);
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),

@@ -320,4 +320,46 @@ filter_faults() {
 }
 filter_faults
 
+# Output that nobody reads: a pipe already full, held open by a reader that never reads. A signal
+# that comes as the command starts writing there ends it all the same, by that signal, whether it
+# is the filter writing a page or a run over a site writing what it did; so it does where the
+# output takes all.
+stalled_output() {
+    local folder=$work/stalled signal status_wanted
+    make_site "$folder"
+    cd "$folder" || return
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >page.html
+    mkfifo stalled
+    for signal in INT TERM; do
+        status_wanted=$((128 + $(kill -l "$signal")))
+        exec 3<>stalled
+        head -c 65536 /dev/zero >&3
+        # The safety net of `timeout` only turns a command that never ends into a failure here.
+        timeout -s KILL 60 env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_SIGNAL_ON_WRITING=1 QUENVAR_SIGNAL=$signal \
+            "$command" --to-references - <page.html >stalled 2>"$work/err"
+        status=$?
+        check "filter, $signal as its output stalls: it ends by it" status_is "$status_wanted"
+        exec 3>&-
+        exec 3<>stalled
+        head -c 65536 /dev/zero >&3
+        timeout -s KILL 60 env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_SIGNAL_ON_WRITING=1 QUENVAR_SIGNAL=$signal \
+            "$command" --to-references --check --verbose site >stalled 2>"$work/err"
+        status=$?
+        check "--verbose run, $signal as its output stalls: it ends by it" status_is "$status_wanted"
+        exec 3>&-
+        env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL_ON_WRITING=1 \
+            QUENVAR_SIGNAL=$signal "$command" --to-references - <page.html >"$work/out" 2>"$work/err"
+        status=$?
+        check "filter, $signal as it writes to a file: it ends by it" status_is "$status_wanted"
+    done
+    check "stalled output: the pages are as they were" \
+        bytes_are site/about/UPPER.HTM 'CH\xc3\x82TEAU ch\xc3\xa2teau\n'
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+stalled_output
+
 checks_end "quenvar-convert e2e"

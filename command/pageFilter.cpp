@@ -127,8 +127,11 @@ ExitStatus filterPage(const Arguments& arguments, CommandSystem& system) {
         return stoppedBySignal(system.stop.signal());
     }
     if (checks && !outcome.changed) return ExitStatus::allDone;
+    console.markOutput();
     const bool written = checks ? console.writeOut(name + "\n") : writeOut(files.result(), console);
     if (!written) {
+        // Never half a page, where what was written can be taken back.
+        (void)console.takeBackOutput();
         (void)console.writeError(commandTexts::outputLost());
         return ExitStatus::failed;
     }

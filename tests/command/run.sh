@@ -362,4 +362,30 @@ stalled_output() {
 }
 stalled_output
 
+# The filter's output on a disk that fills part-way (a small file system of its own, which only
+# root may mount): what it wrote is cut back, so the file holds what it held before, never half a
+# page.
+full_output_disk() {
+    local folder=$work/full-output
+    [ "$(id -u)" -eq 0 ] || return 0
+    mkdir -p "$folder/small"
+    mount -t tmpfs -o size=64k tmpfs "$folder/small" || return 0
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >"$folder/page.html"
+    "$command" --to-references - <"$folder/page.html" >"$folder/small/new" 2>"$work/err"
+    status=$?
+    check "filter on a disk that fills: exit 2" status_is 2
+    check "filter on a disk that fills: it says so" \
+        err_is "quenvar-convert: the output cannot be written; stopped."$'\n'
+    check "filter on a disk that fills: the new file is left empty" [ ! -s "$folder/small/new" ]
+    printf 'kept\n' >"$folder/small/log"
+    "$command" --to-references - <"$folder/page.html" >>"$folder/small/log" 2>"$work/err"
+    status=$?
+    check "filter appending on a disk that fills: exit 2" status_is 2
+    check "filter appending on a disk that fills: the file holds what it held" \
+        bytes_are "$folder/small/log" 'kept\n'
+    umount "$folder/small"
+}
+full_output_disk
+
 checks_end "quenvar-convert e2e"

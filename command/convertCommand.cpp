@@ -81,12 +81,14 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                 outcomes[i] = failedIn(Phase::writing, outOfMemory);
         }
     }
-    // A page for which no more files could be open is as it was: it is converted again once no
-    // batch holds a page open, alone, since waiting freed what they held.
+    // A page for which no more files could be open, or no more memory had, is as it was: it is
+    // converted again once no batch holds a page, alone, since waiting freed what they held. One
+    // retry serves both.
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::optional<PageOutcome>& outcome = outcomes[i];
         if (!outcome || !outcome->failure ||
-            outcome->failure->failure.reason != FailureReason::tooManyOpenFiles) {
+            (outcome->failure->failure.reason != FailureReason::tooManyOpenFiles &&
+             outcome->failure->failure.reason != FailureReason::outOfMemory)) {
             continue;
         }
         if (stop.requested()) {

@@ -114,13 +114,17 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
     std::vector<FolderEntry> entries;
     try {
         Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
-        if (!listed) return found(foundAt(path, listed.failure()));
+        if (!listed) {
+            const bool forMemory = listed.failure().reason == FailureReason::outOfMemory;
+            return found(foundAt(
+                path, forMemory ? Failure{FailureReason::folderTooLarge} : listed.failure()));
+        }
         entries = std::move(*listed);
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     } catch (const std::bad_alloc&) {
         // A folder too large for the memory there is fails alone.
-        return found(foundAt(path, Failure{FailureReason::outOfMemory}));
+        return found(foundAt(path, Failure{FailureReason::folderTooLarge}));
     }
     // A work tree within another follows its own rules: the one around it does not look into it.
     const auto ownWorkTree = [](const FolderEntry& entry) { return entry.name == workTreeEntry; };

@@ -87,6 +87,14 @@ std::string reasonText(const Failure& failure) {
             return "git's file " + failure.detail + " is too large to be read.";
         case FailureReason::corruptGitIndex:
             return "The git index " + failure.detail + " is corrupt.";
+        case FailureReason::noTemporaryFile:
+            return "No temporary file can be made in " + failure.detail +
+                   ", the folder for them (TMPDIR): it does not exist, is not a folder, or may not "
+                   "be written.";
+        case FailureReason::mountedOn:
+            return "A file system is mounted on the file, so it cannot be replaced.";
+        case FailureReason::folderTooLarge:
+            return "The folder holds more entries than the memory available can list.";
     }
     return {};
 }

@@ -41,6 +41,9 @@ enum class FailureReason {
     unsafeGitFile,       // a file of git's is a link in the work tree, or no regular file at all
     gitFileTooLarge,     // a file of git's is larger than it may be read
     corruptGitIndex,     // the index of a git work tree cannot be read as one
+    noTemporaryFile,     // no temporary file can be made in the folder for them (TMPDIR)
+    mountedOn,           // a file system is mounted on the file, which cannot then be replaced
+    folderTooLarge,      // a folder holds more entries than the memory available can list
 };
 
 struct Failure {
@@ -53,7 +56,8 @@ struct Failure {
     // For notRestored and leftForAnother: where the page's old content is kept; for
     // othersVersionAside: where the other program's version is; for foreignCharset: the charset
     // as the page names it; for otherSystemError: what the system said; for othersWorkTree: the
-    // work tree; for unsafeGitFile, gitFileTooLarge and corruptGitIndex: the file of git's.
+    // work tree; for unsafeGitFile, gitFileTooLarge and corruptGitIndex: the file of git's; for
+    // noTemporaryFile: the folder for temporary files.
     std::string detail;
 };
 

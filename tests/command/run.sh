@@ -388,4 +388,25 @@ full_output_disk() {
 }
 full_output_disk
 
+# TMPDIR that cannot hold the filter's scratch files: missing, a file, or a folder the user may not
+# write (root may write any): the sentence names it.
+unusable_tmpdir() {
+    local folder=$work/tmpdir kind tmpdir
+    mkdir -p "$folder/locked"
+    printf 'not a folder\n' >"$folder/file"
+    chmod 0555 "$folder/locked"
+    for kind in missing file locked; do
+        tmpdir=$folder/$kind
+        [ "$kind" = locked ] && [ "$(id -u)" -eq 0 ] && continue
+        TMPDIR=$tmpdir "$command" --to-references - <<<'caf\xc3\xa9' >"$work/out" 2>"$work/err"
+        status=$?
+        check "TMPDIR $kind: exit 2" status_is 2
+        check "TMPDIR $kind: the sentence names it" err_is "quenvar-convert: error while reading -: \
+No temporary file can be made in $tmpdir, the folder for them (TMPDIR): it does not exist, is not \
+a folder, or may not be written."$'\n'
+    done
+    chmod -R u+w "$folder"
+}
+unusable_tmpdir
+
 checks_end "quenvar-convert e2e"

@@ -69,6 +69,11 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
          "git's file /srv/www/.gitignore is too large to be read."},
         {{R::corruptGitIndex, 0, "/srv/www/.git/index"},
          "The git index /srv/www/.git/index is corrupt."},
+        {{R::noTemporaryFile, 0, "/scratch"},
+         "No temporary file can be made in /scratch, the folder for them (TMPDIR): it does not "
+         "exist, is not a folder, or may not be written."},
+        {{R::mountedOn}, "A file system is mounted on the file, so it cannot be replaced."},
+        {{R::folderTooLarge}, "The folder holds more entries than the memory available can list."},
     };
     std::map<std::string, FailureReason> saidOf;
     for (const Reason& reason : reasons) {

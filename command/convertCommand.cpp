@@ -193,7 +193,8 @@ ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& syst
         arguments.runMode == RunMode::check ? Rewriting::checkOnly : Rewriting::onlyChanges,
         {arguments.characters, arguments.numeric}};
     StopRequest& stop = system.stop;
-    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
+    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop,
+                     arguments.nulSeparated);
     const PageSelection selection(arguments.includes, arguments.excludes);
     const IgnoreRules* ignores =
         arguments.ignoreFiles == IgnoreFiles::followed ? &system.ignores : nullptr;

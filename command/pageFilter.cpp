@@ -128,7 +128,8 @@ ExitStatus filterPage(const Arguments& arguments, CommandSystem& system) {
     }
     if (checks && !outcome.changed) return ExitStatus::allDone;
     console.markOutput();
-    const bool written = checks ? console.writeOut(name + "\n") : writeOut(files.result(), console);
+    const std::string listed = name + (arguments.nulSeparated ? std::string(1, '\0') : "\n");
+    const bool written = checks ? console.writeOut(listed) : writeOut(files.result(), console);
     if (!written) {
         // Never half a page, where what was written can be taken back.
         (void)console.takeBackOutput();

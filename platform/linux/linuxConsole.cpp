@@ -28,6 +28,8 @@ bool LinuxConsole::writeError(std::string_view text) { return writeAll(STDERR_FI
 
 bool LinuxConsole::errorIsTerminal() const { return ::isatty(STDERR_FILENO) == 1; }
 
+bool LinuxConsole::outputIsTerminal() const { return ::isatty(STDOUT_FILENO) == 1; }
+
 void LinuxConsole::markOutput() {
     struct stat info {};
     mark_ = -1;

@@ -12,6 +12,7 @@ class LinuxConsole final : public Console {
     bool writeOut(std::string_view text) override;
     bool writeError(std::string_view text) override;
     bool errorIsTerminal() const override;
+    bool outputIsTerminal() const override;
     void markOutput() override;
     bool takeBackOutput() override;
 

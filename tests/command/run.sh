@@ -409,4 +409,23 @@ a folder, or may not be written."$'\n'
 }
 unusable_tmpdir
 
+# Names that hold a new line or a terminal's escape: --null lists each whole, ended by a NUL; on a
+# terminal (a pseudo-terminal of script's), each is one line, its controls escaped.
+names_that_steer() {
+    local folder=$work/steering
+    mkdir -p "$folder/site"
+    printf 'caf\xc3\xa9\n' >"$folder/site/$(printf 'a\nb.html')"
+    printf 'caf\xc3\xa9\n' >"$folder/site/$(printf 'e\033[31mred.html')"
+    cd "$folder" || return
+    run_convert --to-references --check --null site
+    check "--null: exit 1" status_is 1
+    check "--null: each name whole, ended by a NUL" \
+        cmp -s "$work/out" <(printf 'site/a\nb.html\0site/e\033[31mred.html\0')
+    SHELL=/bin/sh script -qec "${command@Q} --to-references --check site" /dev/null >"$work/out"
+    check "on a terminal: one line a name, its controls escaped" \
+        diff <(tr -d '\r' <"$work/out" | head -n 2) - <<<$'site/a\\nb.html\nsite/e\\033[31mred.html'
+    cd "$work" || return
+}
+names_that_steer
+
 checks_end "quenvar-convert e2e"

@@ -28,9 +28,10 @@ std::atomic<int> taken{0};
 // How many pages are being finished or put back where they stand.
 std::atomic<int> pagesToComplete{0};
 
-// How long the program has to end by itself after a signal, before the watch ends it: well
-// within the second a person waits for Ctrl+C to act.
-constexpr std::chrono::milliseconds ownWayToEnd{500};
+// How long the program has to end by itself after a signal (its summary said, the pages under way
+// whole), before the watch ends it: within the second a person waits for Ctrl+C to act, and as
+// long as that allows for a slow machine.
+constexpr std::chrono::milliseconds ownWayToEnd{900};
 // How often the watch looks whether the pages being finished where they stand are whole.
 constexpr std::chrono::milliseconds whileCompleting{20};
 

@@ -93,8 +93,9 @@ RepositoryCheck checkRepository(const std::string& folder) {
     std::string gitFolder = found->gitEntry;
     // A ".git" file names the folder of the repository, from the work tree.
     Result<std::string> named = std::string();
-    if (!onGit::isFolder(gitFolder))
+    if (!onGit::isFolder(gitFolder)) {
         named = onGit::readGitFile(gitFolder, onGit::largestIgnoreFile);
+    }
     if (!named) return {named.failure()};
     constexpr std::string_view gitFolderWord = "gitdir:";
     if (named->starts_with(gitFolderWord)) {

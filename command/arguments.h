@@ -34,6 +34,7 @@ struct Arguments {
     IgnoreFiles ignoreFiles = IgnoreFiles::followed;
     std::string stdinName;  // what standard input is called; empty where not given
     Verbosity verbosity = Verbosity::normal;
+    bool nulSeparated = false;  // pages listed each followed by a NUL, for scripts (--null)
     std::vector<std::string> paths;
 
     // Whether the command filters standard input to standard output.

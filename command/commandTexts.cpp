@@ -235,6 +235,11 @@ std::string outputLost() { return line("the output cannot be written; stopped.")
 
 std::string lackOfMemory() { return line("the memory available is not enough to go on; stopped."); }
 
+std::string stillFinishingInPlace() {
+    return line(
+        "a page is being rewritten where it stands; the command ends as soon as it is whole.");
+}
+
 std::string summary(const Counts& counts, RunMode runMode, bool stopped, double seconds) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);

@@ -86,6 +86,8 @@ std::string noPagesFound(const std::vector<std::string>& paths, std::size_t bina
 // out for the run itself.
 std::string outputLost();
 std::string lackOfMemory();
+// Asked again to end while a page is being finished or put back where it stands.
+std::string stillFinishingInPlace();
 
 struct Counts {
     std::size_t changed = 0;

@@ -7,6 +7,7 @@
 
 #include "command/commandLine.h"
 #include "command/commandTexts.h"
+#include "command/foundPageAccess.h"
 #include "command/pageFilter.h"
 #include "command/pageRunner.h"
 #include "command/pageWalk.h"
@@ -38,7 +39,8 @@ void passByBinary(PageOutcome& outcome) {
 // Both steps of one page, where memory running out fails it alone.
 PageOutcome convertAlone(const PageRequest& request, const PageToConvert& page, FileAccess& files) {
     try {
-        WrittenPage written = writePage(request, page.path, files, page.expected);
+        FoundPageAccess access(files, page);
+        WrittenPage written = writePage(request, page.path, access, page.expected);
         if (!written.written) return written.outcome;
         return finishPage(std::move(written.written));
     } catch (const std::bad_alloc&) {
@@ -61,7 +63,8 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
         const std::shared_lock batch(turns);
         PageBatch written(pages.size());
         for (std::size_t i = 0; i < pages.size() && !stop.requested(); ++i) {
-            WrittenPage page = writePage(request, pages[i].path, files, pages[i].expected);
+            FoundPageAccess access(files, pages[i]);
+            WrittenPage page = writePage(request, pages[i].path, access, pages[i].expected);
             if (page.written) {
                 writtenAt.push_back(i);
                 written.add(std::move(page.written));
@@ -79,12 +82,14 @@ std::vector<std::optional<PageOutcome>> convertBatch(const PageRequest& request,
                 outcomes[i] = failedIn(Phase::writing, outOfMemory);
         }
     }
-    // A page for which no more files could be open is as it was: it is converted again once no
-    // batch holds a page open, alone, since waiting freed what they held.
+    // A page for which no more files could be open, or no more memory had, is as it was: it is
+    // converted again once no batch holds a page, alone, since waiting freed what they held. One
+    // retry serves both.
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const std::optional<PageOutcome>& outcome = outcomes[i];
         if (!outcome || !outcome->failure ||
-            outcome->failure->failure.reason != FailureReason::tooManyOpenFiles) {
+            (outcome->failure->failure.reason != FailureReason::tooManyOpenFiles &&
+             outcome->failure->failure.reason != FailureReason::outOfMemory)) {
             continue;
         }
         if (stop.requested()) {
@@ -154,7 +159,8 @@ void convertAll(const Arguments& arguments, const PageSelection& selection,
                     runner.addOutcome(std::move(found.path),
                                       {false, PageFailure{Phase::reading, *found.failure}});
                 } else {
-                    runner.add({std::move(found.path), found.identity, std::move(found.held)});
+                    runner.add({std::move(found.path), found.identity, std::move(found.held),
+                                std::move(found.folder), std::move(found.name)});
                 }
                 return true;
             });
@@ -191,7 +197,8 @@ ExitStatus runCommand(const std::vector<std::string>& words, CommandSystem& syst
         arguments.runMode == RunMode::check ? Rewriting::checkOnly : Rewriting::onlyChanges,
         {arguments.characters, arguments.numeric}};
     StopRequest& stop = system.stop;
-    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop);
+    RunReport report(system.console, arguments.runMode, arguments.verbosity, stop,
+                     arguments.nulSeparated);
     const PageSelection selection(arguments.includes, arguments.excludes);
     const IgnoreRules* ignores =
         arguments.ignoreFiles == IgnoreFiles::followed ? &system.ignores : nullptr;

@@ -114,6 +114,10 @@ inline constexpr std::array options = {
            Text{&Arguments::stdinName}},
     Option{"--verbose", "", "list each page converted",
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::verbose}},
+    Option{"--null", "",
+           "end each page listed with a NUL rather than a new line,\n"
+           "so that any name is read back whole",
+           Choice<bool>{&Arguments::nulSeparated, true}, "-z"},
     Option{"--quiet", "", "write no summary at the end",
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::quiet}},
     Option{"--help", "", "show this help", ShowHelp{}, "-h"},

@@ -126,8 +126,12 @@ ExitStatus filterPage(const Arguments& arguments, CommandSystem& system) {
         return stoppedBySignal(system.stop.signal());
     }
     if (checks && !outcome.changed) return ExitStatus::allDone;
-    const bool written = checks ? console.writeOut(name + "\n") : writeOut(files.result(), console);
+    console.markOutput();
+    const std::string listed = name + (arguments.nulSeparated ? std::string(1, '\0') : "\n");
+    const bool written = checks ? console.writeOut(listed) : writeOut(files.result(), console);
     if (!written) {
+        // Never half a page, where what was written can be taken back.
+        (void)console.takeBackOutput();
         (void)console.writeError(commandTexts::outputLost());
         return ExitStatus::failed;
     }

@@ -56,7 +56,7 @@ PageRunner::~PageRunner() {
 void PageRunner::add(PageToConvert page) { addSlot({std::move(page), std::nullopt, false}); }
 
 void PageRunner::addOutcome(std::string path, PageOutcome outcome) {
-    addSlot({{std::move(path), std::nullopt, nullptr}, std::move(outcome), true});
+    addSlot({{std::move(path), std::nullopt, nullptr, nullptr, {}}, std::move(outcome), true});
 }
 
 void PageRunner::addSlot(Slot slot) {
@@ -158,6 +158,7 @@ void PageRunner::convertWaiting(std::unique_lock<std::mutex>& lock, Batch& batch
         Slot& finished = slot(batch.numbers[i]);
         finished.page = std::move(batch.pages[i]);
         finished.page.held.reset();
+        finished.page.folder.reset();
         finished.outcome = converted ? std::move(outcomes[i]) : outOfMemory;
         finished.done = true;
     }

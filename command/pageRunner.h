@@ -13,15 +13,19 @@
 #include <vector>
 
 #include "conversion/fileJob.h"
+#include "platform/fileTree.h"
 
 namespace quenvar {
 
-// A page to convert, the file a walk through folders found at its path, if it did, and what must
-// stay held until it is converted (FoundPage::held).
+// A page to convert, the file a walk through folders found at its path, if it did, with the
+// folder it holds it in and its name there, and what must stay held until it is converted
+// (FoundPage).
 struct PageToConvert {
     std::string path;
     std::optional<EntryIdentity> expected;
     std::shared_ptr<const void> held;
+    std::shared_ptr<OpenFolder> folder;
+    std::string name;
 };
 
 // Converts pages on several threads and reports what came of each, one at a time, in the order

@@ -30,6 +30,12 @@ class NameBelow {
     GlobPath& path_;
 };
 
+// What the walk found at `path` that comes with no file seen in a folder: a failure, or a page
+// named on the command line.
+FoundPage foundAt(std::string path, std::optional<Failure> failure) {
+    return {std::move(path), std::move(failure), std::nullopt, nullptr, nullptr, {}};
+}
+
 // Where a folder holds a work tree of its own.
 constexpr std::string_view workTreeEntry = ".git";
 
@@ -42,7 +48,7 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
         if (stop_.requested()) return false;
         const Result<EntryInfo> info = tree_.inspect(path, true);
         if (!info) {
-            if (!found({path, info.failure(), std::nullopt, nullptr})) return false;
+            if (!found(foundAt(path, info.failure()))) return false;
             continue;
         }
         if (info->kind == EntryKind::folder) {
@@ -51,7 +57,7 @@ bool PageWalk::walk(const std::vector<std::string>& paths,
         }
         // Anything else named is handed over as a page: converting it says what it is.
         if (info->kind == EntryKind::file && seenBefore(*info)) continue;
-        if (!found({path, std::nullopt, std::nullopt, nullptr})) return false;
+        if (!found(foundAt(path, std::nullopt))) return false;
     }
     for (auto& [page, info] : mountedPages_) {
         if (seenBefore(info)) continue;
@@ -79,12 +85,12 @@ void PageWalk::learnWhatMayRepeat(const std::vector<std::string>& paths) {
 bool PageWalk::walkNamedFolder(const std::string& path,
                                const std::function<bool(FoundPage)>& found) {
     const Result<std::shared_ptr<OpenFolder>> folder = tree_.openFolder(path);
-    if (!folder) return found({path, folder.failure(), std::nullopt, nullptr});
+    if (!folder) return found(foundAt(path, folder.failure()));
     if (seenBefore((*folder)->info())) return true;
     Rules rules;
     if (ignores_) {
         Result<Rules> inFolder = ignores_->forFolder(path);
-        if (!inFolder) return found({path, inFolder.failure(), std::nullopt, nullptr});
+        if (!inFolder) return found(foundAt(path, inFolder.failure()));
         rules = std::move(*inFolder);
     }
     below_.clear();
@@ -108,19 +114,23 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
     std::vector<FolderEntry> entries;
     try {
         Result<std::vector<FolderEntry>> listed = tree_.list(*folder);
-        if (!listed) return found({path, listed.failure(), std::nullopt, nullptr});
+        if (!listed) {
+            const bool forMemory = listed.failure().reason == FailureReason::outOfMemory;
+            return found(foundAt(
+                path, forMemory ? Failure{FailureReason::folderTooLarge} : listed.failure()));
+        }
         entries = std::move(*listed);
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     } catch (const std::bad_alloc&) {
         // A folder too large for the memory there is fails alone.
-        return found({path, Failure{FailureReason::outOfMemory}, std::nullopt, nullptr});
+        return found(foundAt(path, Failure{FailureReason::folderTooLarge}));
     }
     // A work tree within another follows its own rules: the one around it does not look into it.
     const auto ownWorkTree = [](const FolderEntry& entry) { return entry.name == workTreeEntry; };
     if (ignores_ && !below_.empty() && std::any_of(entries.begin(), entries.end(), ownWorkTree)) {
         Result<Rules> own = ignores_->forFolder(path);
-        if (!own) return found({path, own.failure(), std::nullopt, nullptr});
+        if (!own) return found(foundAt(path, own.failure()));
         rules = std::move(*own);
     }
     const std::shared_ptr<const void> held = tree_.holdForPage(folder);
@@ -132,13 +142,13 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
         const std::string entryPath = pathIn(path, entry.name);
         const Result<bool> out = leftOut(entry, rules);
         if (!out) {
-            if (!found({entryPath, out.failure(), std::nullopt, nullptr})) return false;
+            if (!found(foundAt(entryPath, out.failure()))) return false;
             continue;
         }
         if (*out) continue;
         // Deeper than a page can be opened by its path: the walk goes no further.
         if (entryPath.size() > longestPath) {
-            if (!found({entryPath, Failure{FailureReason::badPath}, std::nullopt, nullptr})) {
+            if (!found(foundAt(entryPath, Failure{FailureReason::badPath}))) {
                 return false;
             }
             continue;
@@ -147,7 +157,7 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
             const Result<std::shared_ptr<OpenFolder>> inner =
                 tree_.openFolderIn(folder, entry.name);
             if (!inner) {
-                if (!found({entryPath, inner.failure(), std::nullopt, nullptr})) return false;
+                if (!found(foundAt(entryPath, inner.failure()))) return false;
                 continue;
             }
             if (seenBefore((*inner)->info())) continue;
@@ -161,17 +171,20 @@ bool PageWalk::walkEntries(const std::string& path, const std::shared_ptr<OpenFo
         // A link, a folder or anything else put in the place of the page since the listing.
         if (info && info->kind != EntryKind::file) info = Failure{FailureReason::changedMeanwhile};
         if (!info) {
-            if (!found({entryPath, info.failure(), std::nullopt, nullptr})) return false;
+            if (!found(foundAt(entryPath, info.failure()))) return false;
             continue;
         }
         // A page that is itself a mount point waits until the end: the file mounted there may be
         // met under its own name, where it can be replaced, which a mount point cannot.
         if (info->mountPoint) {
-            mountedPages_.push_back({{entryPath, std::nullopt, info->identity, held}, *info});
+            mountedPages_.push_back(
+                {{entryPath, std::nullopt, info->identity, held, folder, entry.name}, *info});
             continue;
         }
         if (seenBefore(*info)) continue;
-        if (!found({entryPath, std::nullopt, info->identity, held})) return false;
+        if (!found({entryPath, std::nullopt, info->identity, held, folder, entry.name})) {
+            return false;
+        }
     }
     return true;
 }

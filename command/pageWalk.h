@@ -16,7 +16,8 @@
 namespace quenvar {
 
 // What the walk found: a page to convert, or a path it could not look into and why. A page met in
-// a folder comes with the file the walk saw there, and with what must stay held while it is
+// a folder comes with the file the walk saw there, the folder it holds it in and its name there,
+// from which it is opened (FileAccess::openFound), and with what must stay held while it is
 // converted (FileTree::holdForPage); one named on the command line, whose links are followed,
 // comes without.
 struct FoundPage {
@@ -24,6 +25,8 @@ struct FoundPage {
     std::optional<Failure> failure;
     std::optional<EntryIdentity> identity;
     std::shared_ptr<const void> held;
+    std::shared_ptr<OpenFolder> folder;
+    std::string name;
 };
 
 // Finds the pages that the paths named on the command line stand for, in a fixed order: the

@@ -76,19 +76,35 @@ bool nameMatches(const std::u32string& glob, const std::u32string& name) {
     return g == glob.size();
 }
 
-// Whether the names of `path` from `p` on match the names of `glob` from `g` on.
-bool pathMatches(const std::vector<std::u32string>& glob, std::size_t g, const GlobPath& path,
-                 std::size_t p) {
-    for (; g < glob.size(); ++g, ++p) {
-        if (glob[g] == anyFolders) {
-            for (std::size_t rest = p; rest <= path.size(); ++rest) {
-                if (pathMatches(glob, g + 1, path, rest)) return true;
-            }
-            return false;
+// Whether the names of `path` match the names of `glob`. The names of the glob that the path's
+// names so far can have reached are carried along the path together, so that no "**" is tried
+// again for each way it could have been reached: the time grows with the path's names times the
+// glob's, whatever the glob.
+bool pathMatches(const std::vector<std::u32string>& glob, const GlobPath& path) {
+    std::vector<bool> reached(glob.size() + 1, false);
+    std::vector<bool> next(glob.size() + 1, false);
+    // A "**" reached may stand for no folder at all: the name after it is reached too.
+    const auto passAnyFolders = [&glob](std::vector<bool>& at) {
+        for (std::size_t g = 0; g < glob.size(); ++g) {
+            if (at[g] && glob[g] == anyFolders) at[g + 1] = true;
         }
-        if (p == path.size() || !nameMatches(glob[g], path[p])) return false;
+    };
+    reached[0] = true;
+    passAnyFolders(reached);
+    for (const std::u32string& name : path) {
+        std::fill(next.begin(), next.end(), false);
+        for (std::size_t g = 0; g < glob.size(); ++g) {
+            if (!reached[g]) continue;
+            if (glob[g] == anyFolders) {
+                next[g] = true;
+            } else if (nameMatches(glob[g], name)) {
+                next[g + 1] = true;
+            }
+        }
+        passAnyFolders(next);
+        std::swap(reached, next);
     }
-    return p == path.size();
+    return reached[glob.size()];
 }
 
 }  // namespace
@@ -129,7 +145,7 @@ PathGlob::PathGlob(std::string_view glob) {
 bool PathGlob::matches(const GlobPath& path, bool isFolder) const {
     if (foldersOnly_ && !isFolder) return false;
     if (nameAlone_) return !path.empty() && nameMatches(names_.front(), path.back());
-    return pathMatches(names_, 0, path, 0);
+    return pathMatches(names_, path);
 }
 
 }  // namespace quenvar

@@ -1,5 +1,7 @@
 #include "command/runReport.h"
 
+#include "command/shownName.h"
+
 namespace quenvar {
 namespace {
 
@@ -13,12 +15,16 @@ constexpr std::size_t outputBatch = std::size_t{16} << 10;
 
 }  // namespace
 
-RunReport::RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop)
+RunReport::RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop,
+                     bool nulSeparated)
     : console_(console),
       runMode_(runMode),
       verbosity_(verbosity),
       stop_(stop),
-      showsProgress_(verbosity != Verbosity::quiet && console.errorIsTerminal()) {}
+      showsProgress_(verbosity != Verbosity::quiet && console.errorIsTerminal()),
+      nulSeparated_(nulSeparated),
+      outputIsTerminal_(console.outputIsTerminal()),
+      errorIsTerminal_(console.errorIsTerminal()) {}
 
 void RunReport::page(const std::string& path, const PageOutcome& outcome) {
     if (outcome.notAPage) {
@@ -27,8 +33,9 @@ void RunReport::page(const std::string& path, const PageOutcome& outcome) {
     }
     if (outcome.failure) {
         ++counts_.failed;
-        writeError(
-            commandTexts::failureLine(outcome.failure->phase, path, outcome.failure->failure));
+        writeError(commandTexts::failureLine(outcome.failure->phase,
+                                             errorIsTerminal_ ? shownOnTerminal(path) : path,
+                                             outcome.failure->failure));
         return;
     }
     if (!outcome.changed) {
@@ -36,7 +43,13 @@ void RunReport::page(const std::string& path, const PageOutcome& outcome) {
         return;
     }
     ++counts_.changed;
-    if (runMode_ == RunMode::check || verbosity_ == Verbosity::verbose) writeOut(path + "\n");
+    if (runMode_ != RunMode::check && verbosity_ != Verbosity::verbose) return;
+    if (nulSeparated_) {
+        writeOut(path);
+        writeOut(std::string_view("", 1));
+    } else {
+        writeOut((outputIsTerminal_ ? shownOnTerminal(path) : path) + "\n");
+    }
 }
 
 void RunReport::tick() {

@@ -20,7 +20,10 @@ namespace quenvar {
 // written any more stops the run. Used from one thread.
 class RunReport {
   public:
-    RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop);
+    // With `nulSeparated`, each page listed ends with a NUL, not a new line (--null). On a
+    // terminal, names are shown escaped (shownOnTerminal).
+    RunReport(Console& console, RunMode runMode, Verbosity verbosity, StopRequest& stop,
+              bool nulSeparated = false);
 
     // Whether a progress bar may be drawn, so that the pages are worth counting first.
     bool showsProgress() const { return showsProgress_; }
@@ -50,6 +53,9 @@ class RunReport {
     const Verbosity verbosity_;
     StopRequest& stop_;
     const bool showsProgress_;
+    const bool nulSeparated_;
+    const bool outputIsTerminal_;
+    const bool errorIsTerminal_;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastDrawn_{};
     std::size_t barWidth_ = 0;  // of the bar on screen; 0 when none is

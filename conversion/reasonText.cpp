@@ -1,6 +1,16 @@
 #include "conversion/reasonText.h"
 
 namespace quenvar {
+namespace {
+
+// `text` as one word of a shell command, to be copied as it stands.
+std::string shellWord(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
 
 std::string reasonText(const Failure& failure) {
     // Without a default, the compiler names any reason left without words.
@@ -72,6 +82,27 @@ std::string reasonText(const Failure& failure) {
         case FailureReason::noRewriteRecorded:
             return "No interrupted conversion of the file is recorded; there is nothing to put "
                    "back.";
+        case FailureReason::othersWorkTree:
+            return "It lies in the git work tree " + failure.detail +
+                   ", which belongs to another user, so its ignore rules are not followed: run "
+                   "again with --no-ignore, or, if you trust that user, mark the work tree as safe "
+                   "with: git config --global --add safe.directory " +
+                   shellWord(failure.detail);
+        case FailureReason::unsafeGitFile:
+            return "git's file " + failure.detail +
+                   " is a symbolic link or is not a regular file, so it is not read.";
+        case FailureReason::gitFileTooLarge:
+            return "git's file " + failure.detail + " is too large to be read.";
+        case FailureReason::corruptGitIndex:
+            return "The git index " + failure.detail + " is corrupt.";
+        case FailureReason::noTemporaryFile:
+            return "No temporary file can be made in " + failure.detail +
+                   ", the folder for them (TMPDIR): it does not exist, is not a folder, or may not "
+                   "be written.";
+        case FailureReason::mountedOn:
+            return "A file system is mounted on the file, so it cannot be replaced.";
+        case FailureReason::folderTooLarge:
+            return "The folder holds more entries than the memory available can list.";
     }
     return {};
 }

@@ -40,6 +40,13 @@ enum class FailureReason {
     interruptedAndChanged,  // an earlier rewrite in place was interrupted, and the file changed
                             // since: its old content is kept aside
     noRewriteRecorded,      // no interrupted rewrite of the file is recorded: nothing to put back
+    othersWorkTree,         // the folder lies in a git work tree of another user's, not trusted
+    unsafeGitFile,          // a file of git's is a link in the work tree, or no regular file at all
+    gitFileTooLarge,        // a file of git's is larger than it may be read
+    corruptGitIndex,        // the index of a git work tree cannot be read as one
+    noTemporaryFile,        // no temporary file can be made in the folder for them (TMPDIR)
+    mountedOn,              // a file system is mounted on the file, which cannot then be replaced
+    folderTooLarge,         // a folder holds more entries than the memory available can list
 };
 
 struct Failure {
@@ -51,7 +58,9 @@ struct Failure {
     std::uint64_t offset = 0;
     // For notRestored, leftForAnother and interruptedAndChanged: where the page's old content is
     // kept; for othersVersionAside: where the other program's version is; for foreignCharset: the
-    // charset as the page names it; for otherSystemError: what the system said.
+    // charset as the page names it; for otherSystemError: what the system said; for
+    // othersWorkTree: the work tree; for unsafeGitFile, gitFileTooLarge and corruptGitIndex: the
+    // file of git's; for noTemporaryFile: the folder for temporary files.
     std::string detail;
 };
 

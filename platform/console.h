@@ -15,6 +15,15 @@ class Console {
     virtual bool writeError(std::string_view text) = 0;
     // Whether a person watches the standard error on a terminal.
     virtual bool errorIsTerminal() const = 0;
+    // Whether the standard output goes to a terminal.
+    virtual bool outputIsTerminal() const { return false; }
+
+    // Marks where the next output starts, so that takeBackOutput() can cut it back there: where
+    // the standard output is a regular file, and the system lets it be cut. What was written to a
+    // pipe or a terminal cannot be taken back.
+    virtual void markOutput() {}
+    // Cuts the standard output back to the mark; false where it cannot.
+    virtual bool takeBackOutput() { return false; }
 };
 
 }  // namespace quenvar

@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "core/textEncoding.h"
 #include "platform/entryIdentity.h"
+#include "platform/fileTree.h"
 
 namespace quenvar {
 
@@ -72,6 +73,17 @@ class FileAccess {
         return openFile(path, expected);
     }
 
+    // The page that a walk found as the regular file `expected` named `name` in `folder`, which
+    // it holds; `path` names it. It is opened from the folder held, never through a link, and
+    // checked to be that file before any byte is read: another program may since have put a link,
+    // a FIFO or anything else in its place, or a link in the place of a folder on its way, and
+    // what that leads to is no page of the walk's (changedMeanwhile).
+    Result<std::unique_ptr<PageFile>> openFound(const OpenFolder& folder, const std::string& name,
+                                                const std::string& path,
+                                                const EntryIdentity& expected) {
+        return openFoundFile(folder, name, path, expected);
+    }
+
     // The encoding of the platform's text files: that of a page that gives no sign of its own.
     virtual TextEncoding platformEncoding() const = 0;
 
@@ -89,6 +101,13 @@ class FileAccess {
     // What open() does, in each binding.
     virtual Result<std::unique_ptr<PageFile>> openFile(
         const std::string& path, const std::optional<EntryIdentity>& expected) = 0;
+    // What openFound() does: by its path, where the tree holds the folders on a page's way until
+    // it is converted (FileTree::holdForPage), so that the path leads nowhere else meanwhile.
+    virtual Result<std::unique_ptr<PageFile>> openFoundFile(const OpenFolder&, const std::string&,
+                                                            const std::string& path,
+                                                            const EntryIdentity& expected) {
+        return openFile(path, expected);
+    }
 };
 
 }  // namespace quenvar

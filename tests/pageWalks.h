@@ -35,7 +35,7 @@ class TreeActingAfterListing final : public ForwardingFileTree {
 
 // What a walk from `paths` finds, each path less `prefix`: pages as they are, failures marked with
 // their reason ("changed " where another program changed what a listing showed, "no memory "
-// where memory ran out, else "failed ").
+// where memory ran out, "too large " for a folder that memory could not list, else "failed ").
 inline std::vector<std::string> walkedPaths(const FileTree& tree,
                                             const std::vector<std::string>& paths,
                                             const std::string& prefix,
@@ -54,6 +54,9 @@ inline std::vector<std::string> walkedPaths(const FileTree& tree,
                         break;
                     case FailureReason::outOfMemory:
                         path = "no memory " + path;
+                        break;
+                    case FailureReason::folderTooLarge:
+                        path = "too large " + path;
                         break;
                     default:
                         path = "failed " + path;

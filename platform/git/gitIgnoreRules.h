@@ -12,9 +12,11 @@ namespace quenvar {
 // of the folders from the top of the work tree down, .git/info/exclude, and the user's own
 // (core.excludesFile, else ~/.config/git/ignore); a file that git tracks is never ignored. They
 // are read with libgit2, which runs no program of a repository's: git itself, run in a tree that
-// another user controls, would let their .git/config choose programs to run. For this reading
-// alone, a repository that belongs to another user is read all the same, so that root's run over
-// a user's site follows the site's rules. Used from one thread at a time.
+// another user controls, would let their .git/config choose programs to run. As git does, a work
+// tree that belongs to another user is read only where the user's own configuration trusts it
+// (safe.directory): otherwise its folders fail, since another user's .git above a folder would
+// decide what of it is converted. No file of git's is read unless it is a regular file of a
+// bounded size, nor a .gitignore that is a link. Used from one thread at a time.
 class GitIgnoreRules final : public IgnoreRules {
   public:
     GitIgnoreRules();

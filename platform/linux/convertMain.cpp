@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "command/commandTexts.h"
 #include "command/convertCommand.h"
 #include "platform/git/gitIgnoreRules.h"
 #include "platform/linux/linuxCommandInput.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     // Before any thread starts: a signal that asks the command to end waits, held in every
     // thread, and is seen between two pages; the pages under way end first.
     const int heldSignals = quenvar::onLinux::setUpSignals();
+    // Whatever the command waits on, a signal ends it soon; a page rewritten where it stands
+    // ends whole first.
+    quenvar::onLinux::endSoonAfterSignal(heldSignals,
+                                         quenvar::commandTexts::stillFinishingInPlace());
     // A reader of the output that goes away stops the run through a failed write, not by killing
     // the command in the middle of a page.
     ::signal(SIGPIPE, SIG_IGN);
@@ -44,7 +49,8 @@ int main(int argc, char** argv) {
                                   input,
                                   ignores};
     const quenvar::ExitStatus status = quenvar::runConvertCommand({argv, argv + argc}, system);
-    // Ended by the signal itself, so that a shell that started the command sees it interrupted.
-    if (stop.signal() != 0) quenvar::onLinux::actOnWaitingSignal(heldSignals);
+    // Ended by the signal itself, so that a shell that started the command sees it interrupted,
+    // even where it came as the command ended (the filter does not stop for one).
+    quenvar::onLinux::actOnWaitingSignal(heldSignals);
     return static_cast<int>(status);
 }

@@ -13,6 +13,7 @@
 #include "platform/linux/fileIdentity.h"
 #include "platform/linux/pageGuard.h"
 #include "platform/linux/rewriteRecord.h"
+#include "platform/linux/terminatingSignals.h"
 
 namespace quenvar::onLinux {
 
@@ -65,6 +66,8 @@ class InPlaceRewrite {
     bool holdsOldContent() noexcept;
     Failure keptAside(FailureReason reason) noexcept;
 
+    // First made and last gone: a signal waits for the whole rewrite, putting back included.
+    PageToComplete completing_;
     int folder_;
     std::string name_;
     int page_ = -1;

@@ -84,7 +84,14 @@ Result<std::unique_ptr<ScratchFile>> LinuxCommandInput::makeScratchFile() {
         file = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
         if (file.isOpen()) ::unlink(name.c_str());
     }
-    if (!file.isOpen()) return lastSystemFailure();
+    if (!file.isOpen()) {
+        // The folder itself is the cause: the sentence names it, and TMPDIR.
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EPERM ||
+            errno == EROFS) {
+            return Failure{FailureReason::noTemporaryFile, 0, folder};
+        }
+        return lastSystemFailure();
+    }
     return std::unique_ptr<ScratchFile>(std::make_unique<LinuxScratchFile>(std::move(file)));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "platform/console.h"
 
 namespace quenvar {
@@ -10,6 +12,13 @@ class LinuxConsole final : public Console {
     bool writeOut(std::string_view text) override;
     bool writeError(std::string_view text) override;
     bool errorIsTerminal() const override;
+    bool outputIsTerminal() const override;
+    void markOutput() override;
+    bool takeBackOutput() override;
+
+  private:
+    // Where the output started, where it is a regular file; -1 elsewhere.
+    off_t mark_ = -1;
 };
 
 }  // namespace quenvar

@@ -27,6 +27,7 @@
 #include "platform/linux/fileIo.h"
 #include "platform/linux/flushTogether.h"
 #include "platform/linux/inPlaceRewrite.h"
+#include "platform/linux/linuxOpenFolder.h"
 #include "platform/linux/metadata.h"
 #include "platform/linux/pageLocation.h"
 #include "platform/linux/replacementFile.h"
@@ -232,31 +233,72 @@ std::optional<Failure> LinuxPageFile::startInPlace() {
     return std::nullopt;
 }
 
+// The page opened, as it was found or named: a rewrite of it that an earlier run left cut short is
+// settled first, whichever way the page was reached, so that what is read is a whole page.
+Result<std::unique_ptr<PageFile>> pageFileOf(PageLocation opened) {
+    if (std::optional<Failure> unsettled =
+            settleInterruptedRewrite(opened.folder.get(), opened.name, opened.file.get())) {
+        return *unsettled;
+    }
+    // Putting the old content back changed what the page holds.
+    const Result<FileIdentity> read = FileIdentity::of(opened.file.get());
+    if (!read) return read.failure();
+    // The page is read from start to end: the system may read ahead further.
+    (void)::posix_fadvise(opened.file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::unique_ptr<PageFile>(std::make_unique<LinuxPageFile>(std::move(opened), *read));
+}
+
 }  // namespace
 
 Result<std::unique_ptr<PageFile>> LinuxFileAccess::openFile(
     const std::string& path, const std::optional<EntryIdentity>& expected) {
     Result<PageLocation> opened = openPage(path);
     if (!opened) return opened.failure();
-    Result<FileIdentity> read = FileIdentity::of(opened->file.get());
+    const Result<FileIdentity> read = FileIdentity::of(opened->file.get());
     if (!read) return read.failure();
     if (expected && read->entry() != *expected) return Failure{FailureReason::changedMeanwhile};
-    if (std::optional<Failure> unsettled =
-            settleInterruptedRewrite(opened->folder.get(), opened->name, opened->file.get())) {
-        return *unsettled;
-    }
-    // Putting the old content back changed what the page holds.
-    read = FileIdentity::of(opened->file.get());
-    if (!read) return read.failure();
-    // The page is read from start to end: the system may read ahead further.
-    (void)::posix_fadvise(opened->file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::unique_ptr<PageFile>(std::make_unique<LinuxPageFile>(std::move(*opened), *read));
+    return pageFileOf(std::move(*opened));
 }
 
 Result<std::string> LinuxFileAccess::restoreInterrupted(const std::string& path) {
     Result<PageLocation> opened = openPage(path);
     if (!opened) return opened.failure();
     return restoreRecordedContent(opened->folder.get(), opened->name, opened->file.get());
+}
+
+Result<std::unique_ptr<PageFile>> LinuxFileAccess::openFoundFile(const OpenFolder& folder,
+                                                                 const std::string& name,
+                                                                 const std::string& path,
+                                                                 const EntryIdentity& expected) {
+    const auto* held = dynamic_cast<const onLinux::LinuxOpenFolder*>(&folder);
+    if (held == nullptr) return Failure{FailureReason::otherSystemError, 0, "not a folder here"};
+    // Its own descriptor of the folder, which the page keeps until it is finished.
+    FileDescriptor folderHeld(::fcntl(held->descriptor(), F_DUPFD_CLOEXEC, 0));
+    if (!folderHeld.isOpen()) return lastSystemFailure();
+    FileDescriptor file(::openat(folderHeld.get(), name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.isOpen()) {
+        // Another program holds a lease on the page, as another run of Quenvar rewriting it does.
+        if (errno == EWOULDBLOCK) return Failure{FailureReason::lockedByAnother};
+        // A link now, where the walk found a file.
+        if (errno == ELOOP) return Failure{FailureReason::changedMeanwhile};
+        return lastSystemFailure();
+    }
+    const Result<FileIdentity> read = FileIdentity::of(file.get());
+    if (!read) return read.failure();
+    if (read->entry() != expected) return Failure{FailureReason::changedMeanwhile};
+    // The folder moved, or a link put in its place: what the path names now is not where the
+    // page is, and the page is left as the other program left it.
+    struct stat atPath {};
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+    if (::stat(folderPath.c_str(), &atPath) != 0 ||
+        FileIdentity::of(atPath).entry() != folder.info().identity) {
+        return Failure{FailureReason::changedMeanwhile};
+    }
+    return pageFileOf(PageLocation{std::move(folderHeld), name, std::move(file)});
 }
 
 }  // namespace quenvar

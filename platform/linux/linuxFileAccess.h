@@ -20,6 +20,11 @@ class LinuxFileAccess final : public FileAccess {
   protected:
     Result<std::unique_ptr<PageFile>> openFile(
         const std::string& path, const std::optional<EntryIdentity>& expected) override;
+    // Opened from the folder held, by its name alone.
+    Result<std::unique_ptr<PageFile>> openFoundFile(const OpenFolder& folder,
+                                                    const std::string& name,
+                                                    const std::string& path,
+                                                    const EntryIdentity& expected) override;
 };
 
 }  // namespace quenvar

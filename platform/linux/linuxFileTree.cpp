@@ -13,6 +13,7 @@
 
 #include "platform/linux/fileDescriptor.h"
 #include "platform/linux/fileIdentity.h"
+#include "platform/linux/linuxOpenFolder.h"
 #include "platform/linux/mountPoints.h"
 #include "platform/linux/pageLocation.h"
 #include "platform/linux/systemFailure.h"
@@ -20,8 +21,10 @@
 namespace quenvar {
 namespace {
 
+using onLinux::descriptorOf;
 using onLinux::FileDescriptor;
 using onLinux::lastSystemFailure;
+using onLinux::LinuxOpenFolder;
 
 EntryKind kindOf(mode_t mode) {
     if (S_ISREG(mode)) return EntryKind::file;
@@ -61,24 +64,6 @@ EntryKind kindOf(int folder, const dirent& entry) {
         default:
             return EntryKind::other;
     }
-}
-
-// A folder open for reading, which the walk lists and opens the entries of.
-class LinuxOpenFolder final : public OpenFolder {
-  public:
-    LinuxOpenFolder(FileDescriptor descriptor, const EntryInfo& info)
-        : descriptor_(std::move(descriptor)), info_(info) {}
-
-    const EntryInfo& info() const override { return info_; }
-    int descriptor() const { return descriptor_.get(); }
-
-  private:
-    FileDescriptor descriptor_;
-    EntryInfo info_;
-};
-
-int descriptorOf(const OpenFolder& folder) {
-    return static_cast<const LinuxOpenFolder&>(folder).descriptor();
 }
 
 Result<std::shared_ptr<OpenFolder>> heldFolder(FileDescriptor opened) {

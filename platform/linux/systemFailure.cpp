@@ -38,6 +38,9 @@ Failure systemFailure(int error) noexcept {
         case EMFILE:
         case ENFILE:
             return {FailureReason::tooManyOpenFiles};
+        // What replacing a file on which a file system is mounted meets.
+        case EBUSY:
+            return {FailureReason::mountedOn};
         default:
             try {
                 return {FailureReason::otherSystemError, 0, std::strerror(error)};

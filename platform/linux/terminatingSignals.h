@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <array>
+#include <string>
 
 namespace quenvar::onLinux {
 
@@ -26,8 +27,27 @@ int setUpSignals();
 // for removal are removed; returns at once when none waits.
 void actOnWaitingSignal(int descriptor);
 
-// The terminating signal held and waiting for the process, or 0: for a program that looks
-// between two pages whether it was asked to end, and leaves the signal waiting until it does.
+// The terminating signal held and waiting for the process, or taken by the watch below, or 0:
+// for a program that looks between two pages whether it was asked to end, and leaves the signal
+// waiting until it does.
 int waitingSignal();
+
+// Watches, on a thread of its own, for a terminating signal held on `descriptor`: should the
+// program not have ended by itself soon after one came (it may wait on output that nobody reads,
+// on input that does not come, or on a library), the watch ends it by that signal, once no page
+// is being finished or put back where it stands (PageToComplete). A further signal that comes
+// meanwhile has `stillFinishing` written to standard error. For a program whose threads do
+// nothing that must end whole but such a page.
+void endSoonAfterSignal(int descriptor, std::string stillFinishing);
+
+// While one lives, a page is being finished or put back where it stands: the watch lets it end
+// whole, however long that takes (no longer than writing the page), before it ends the program.
+class PageToComplete {
+  public:
+    PageToComplete();
+    ~PageToComplete();
+    PageToComplete(const PageToComplete&) = delete;
+    PageToComplete& operator=(const PageToComplete&) = delete;
+};
 
 }  // namespace quenvar::onLinux

@@ -57,6 +57,20 @@ std::string_view reasonKey(FailureReason reason) {
             return "interruptedAndChanged";
         case FailureReason::noRewriteRecorded:
             return "noRewriteRecorded";
+        case FailureReason::othersWorkTree:
+            return "othersWorkTree";
+        case FailureReason::unsafeGitFile:
+            return "unsafeGitFile";
+        case FailureReason::gitFileTooLarge:
+            return "gitFileTooLarge";
+        case FailureReason::corruptGitIndex:
+            return "corruptGitIndex";
+        case FailureReason::noTemporaryFile:
+            return "noTemporaryFile";
+        case FailureReason::mountedOn:
+            return "mountedOn";
+        case FailureReason::folderTooLarge:
+            return "folderTooLarge";
     }
     return {};
 }

@@ -15,6 +15,8 @@
 //   ("0 /dev/null"; "closed" for one that is not open), as they are while it opens its pages.
 // - QUENVAR_OPENINGS=FILE: the name of every file and folder the command opens is added to FILE,
 //   one a line, in the order opened.
+// - QUENVAR_OPENED=FILE: where every file and folder the command opened leads, as the system
+//   resolved it, is added to FILE, one a line: whatever a link on the way led it to.
 // - QUENVAR_NO_DESCRIPTOR_ON_OPENING=NAME: the first time the command opens a file or folder named
 //   NAME, the opening fails with EMFILE, as if every descriptor the command may have were taken
 //   at that moment.
@@ -26,6 +28,8 @@
 //   the standard input finds its end, once it has.
 // - QUENVAR_SIGNAL_AFTER_WRITING_INTO=NAME: sends the signal QUENVAR_SIGNAL (KILL too) the first
 //   time a write into a file named NAME, where it stands, has been made.
+// - QUENVAR_SIGNAL_ON_WRITING=1: sends the signal QUENVAR_SIGNAL the first time the command
+//   writes to its standard output, then writes.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -146,6 +150,22 @@ void addToOpenings(const char* path) {
     errno = saved;
 }
 
+// Notes where the file or folder the command just opened, `descriptor`, is.
+int addToOpened(int descriptor) {
+    const char* opened = std::getenv("QUENVAR_OPENED");
+    if (opened == nullptr || descriptor < 0) return descriptor;
+    const int saved = errno;
+    const int file = next<int (*)(const char*, int, ...)>("open")(
+        opened, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file >= 0) {
+        const std::string line = pathOf(descriptor) + "\n";
+        (void)::write(file, line.data(), line.size());
+        ::close(file);
+    }
+    errno = saved;
+    return descriptor;
+}
+
 // What the command is about to open, `path`, may be a chosen step; whether it may open it.
 bool actOnOpening(const char* path) {
     addToOpenings(path);
@@ -172,7 +192,7 @@ int open(const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     if (!actOnOpening(path)) return -1;
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    return addToOpened(next<int (*)(const char*, int, ...)>("open")(path, flags, mode));
 }
 
 int open64(const char* path, int flags, ...) {
@@ -181,7 +201,7 @@ int open64(const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     if (!actOnOpening(path)) return -1;
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    return addToOpened(next<int (*)(const char*, int, ...)>("open64")(path, flags, mode));
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -190,7 +210,8 @@ int openat(int folder, const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     if (!actOnOpening(path)) return -1;
-    return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
+    return addToOpened(
+        next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode));
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -199,7 +220,8 @@ int openat64(int folder, const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     if (!actOnOpening(path)) return -1;
-    return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
+    return addToOpened(
+        next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode));
 }
 
 int lstat(const char* path, struct stat* info) {
@@ -260,6 +282,14 @@ ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
         }
     }
     return written;
+}
+
+ssize_t write(int descriptor, const void* buffer, size_t size) {
+    if (descriptor == STDOUT_FILENO && std::getenv("QUENVAR_SIGNAL_ON_WRITING") != nullptr &&
+        !signalSent.exchange(true)) {
+        ::kill(::getpid(), chosenSignal());
+    }
+    return next<ssize_t (*)(int, const void*, size_t)>("write")(descriptor, buffer, size);
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),

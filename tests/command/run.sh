@@ -31,6 +31,8 @@ run_convert() {
 
 command_checks
 ignore_files
+planted_work_tree
+refused_git_files
 
 # Started with its standard input, output and error closed, the command opens them on /dev/null
 # before anything else: its pages never take those numbers, so nothing it prints goes into one.
@@ -108,8 +110,8 @@ signal_while_converting page.htm HUP 129 "about UPPER.HTM" "about team bio.xhtml
 # files outside the site in the place of ENTRY, a page or a folder, at MOMENT: once the walk has
 # looked at the page NAME and found it a page of the site (LOOKING_AT), or once it has listed the
 # folder NAME that holds ENTRY (LISTING). The file the link leads to is not converted, nor touched
-# at all; FAILING, the page or folder met as a link, fails while reading, with its reason; what
-# ENTRY was is untouched; the other pages are converted.
+# at all, nor even opened; FAILING, the page or folder met as a link, fails while reading, with its
+# reason; what ENTRY was is untouched; the other pages are converted.
 swapped_for_link() {
     local moment=$1 name=$2 entry=$3 failing=$4 folder target before
     folder=$work/swapped-$moment-${entry//\//-}
@@ -122,8 +124,9 @@ swapped_for_link() {
     [ -f "$folder/site/$entry" ] && target=$folder/private/$(basename "$entry")
     before=$(snapshot "$folder/private")
     cd "$folder" || return
+    rm -f "$work/opened"
     env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "QUENVAR_SWAP_AFTER_$moment=$name" \
-        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" \
+        QUENVAR_SWAP="site/$entry" QUENVAR_SWAP_FOR_LINK_TO="$target" QUENVAR_OPENED="$work/opened" \
         "$command" --to-references --jobs 1 site >"$work/out" 2>"$work/err"
     status=$?
     local about="$entry swapped for a link after the walk $moment $name"
@@ -133,6 +136,8 @@ swapped_for_link() {
         "quenvar-convert: error while reading site/$failing: The file was changed by another program while it was converted."$'\n'"$(readonly_failure)"$'\n'"quenvar-convert: 4 pages converted, 1 unchanged, 2 failed, in T s"$'\n'
     check "$about: the files the link leads to are untouched, their times too" \
         [ "$(snapshot "$folder/private")" = "$before" ]
+    check "$about: nothing the link leads to is opened" eval '! grep -F "$folder/private" "$work/opened"'
+
     check "$about: what $entry was is untouched" \
         diff -r "site/$entry.before" "$work/pristine/site/$entry"
     check "$about: the other pages are converted" \
@@ -392,5 +397,113 @@ filter_faults() {
     cd "$work" || return
 }
 filter_faults
+
+# Output that nobody reads: a pipe already full, held open by a reader that never reads. A signal
+# that comes as the command starts writing there ends it all the same, by that signal, whether it
+# is the filter writing a page or a run over a site writing what it did; so it does where the
+# output takes all.
+stalled_output() {
+    local folder=$work/stalled signal status_wanted
+    make_site "$folder"
+    cd "$folder" || return
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >page.html
+    mkfifo stalled
+    for signal in INT TERM; do
+        status_wanted=$((128 + $(kill -l "$signal")))
+        exec 3<>stalled
+        head -c 65536 /dev/zero >&3
+        # The safety net of `timeout` only turns a command that never ends into a failure here.
+        timeout -s KILL 60 env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_SIGNAL_ON_WRITING=1 QUENVAR_SIGNAL=$signal \
+            "$command" --to-references - <page.html >stalled 2>"$work/err"
+        status=$?
+        check "filter, $signal as its output stalls: it ends by it" status_is "$status_wanted"
+        exec 3>&-
+        exec 3<>stalled
+        head -c 65536 /dev/zero >&3
+        timeout -s KILL 60 env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 \
+            QUENVAR_SIGNAL_ON_WRITING=1 QUENVAR_SIGNAL=$signal \
+            "$command" --to-references --check --verbose site >stalled 2>"$work/err"
+        status=$?
+        check "--verbose run, $signal as its output stalls: it ends by it" status_is "$status_wanted"
+        exec 3>&-
+        env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL_ON_WRITING=1 \
+            QUENVAR_SIGNAL=$signal "$command" --to-references - <page.html >"$work/out" 2>"$work/err"
+        status=$?
+        check "filter, $signal as it writes to a file: it ends by it" status_is "$status_wanted"
+    done
+    check "stalled output: the pages are as they were" \
+        bytes_are site/about/UPPER.HTM 'CH\xc3\x82TEAU ch\xc3\xa2teau\n'
+    chmod -R u+w "$folder"
+    cd "$work" || return
+}
+stalled_output
+
+# The filter's output on a disk that fills part-way (a small file system of its own, which only
+# root may mount): what it wrote is cut back, so the file holds what it held before, never half a
+# page.
+full_output_disk() {
+    local folder=$work/full-output
+    [ "$(id -u)" -eq 0 ] || return 0
+    mkdir -p "$folder/small"
+    mount -t tmpfs -o size=64k tmpfs "$folder/small" || return 0
+    # shellcheck disable=SC2046
+    printf 'caf\xc3\xa9 %.0s' $(seq 20000) >"$folder/page.html"
+    "$command" --to-references - <"$folder/page.html" >"$folder/small/new" 2>"$work/err"
+    status=$?
+    check "filter on a disk that fills: exit 2" status_is 2
+    check "filter on a disk that fills: it says so" \
+        err_is "quenvar-convert: the output cannot be written; stopped."$'\n'
+    check "filter on a disk that fills: the new file is left empty" [ ! -s "$folder/small/new" ]
+    printf 'kept\n' >"$folder/small/log"
+    "$command" --to-references - <"$folder/page.html" >>"$folder/small/log" 2>"$work/err"
+    status=$?
+    check "filter appending on a disk that fills: exit 2" status_is 2
+    check "filter appending on a disk that fills: the file holds what it held" \
+        bytes_are "$folder/small/log" 'kept\n'
+    umount "$folder/small"
+}
+full_output_disk
+
+# TMPDIR that cannot hold the filter's scratch files: missing, a file, or a folder the user may not
+# write (root may write any): the sentence names it.
+unusable_tmpdir() {
+    local folder=$work/tmpdir kind tmpdir
+    mkdir -p "$folder/locked"
+    printf 'not a folder\n' >"$folder/file"
+    chmod 0555 "$folder/locked"
+    for kind in missing file locked; do
+        tmpdir=$folder/$kind
+        [ "$kind" = locked ] && [ "$(id -u)" -eq 0 ] && continue
+        TMPDIR=$tmpdir "$command" --to-references - <<<'caf\xc3\xa9' >"$work/out" 2>"$work/err"
+        status=$?
+        check "TMPDIR $kind: exit 2" status_is 2
+        check "TMPDIR $kind: the sentence names it" err_is "quenvar-convert: error while reading -: \
+No temporary file can be made in $tmpdir, the folder for them (TMPDIR): it does not exist, is not \
+a folder, or may not be written."$'\n'
+    done
+    chmod -R u+w "$folder"
+}
+unusable_tmpdir
+
+# Names that hold a new line or a terminal's escape: --null lists each whole, ended by a NUL; on a
+# terminal (a pseudo-terminal of script's), each is one line, its controls escaped.
+names_that_steer() {
+    local folder=$work/steering
+    mkdir -p "$folder/site"
+    printf 'caf\xc3\xa9\n' >"$folder/site/$(printf 'a\nb.html')"
+    printf 'caf\xc3\xa9\n' >"$folder/site/$(printf 'e\033[31mred.html')"
+    cd "$folder" || return
+    run_convert --to-references --check --null site
+    check "--null: exit 1" status_is 1
+    check "--null: each name whole, ended by a NUL" \
+        cmp -s "$work/out" <(printf 'site/a\nb.html\0site/e\033[31mred.html\0')
+    SHELL=/bin/sh script -qec "${command@Q} --to-references --check site" /dev/null >"$work/out"
+    check "on a terminal: one line a name, its controls escaped" \
+        diff <(tr -d '\r' <"$work/out" | head -n 2) - <<<$'site/a\\nb.html\nsite/e\\033[31mred.html'
+    cd "$work" || return
+}
+names_that_steer
 
 checks_end "quenvar-convert e2e"

@@ -38,7 +38,8 @@ TEST(PageRunner, ReportsInTheOrderGivenWhateverEndsFirst) {
                     reported.push_back(path + (outcome->changed ? " changed" : " unchanged"));
                 },
                 [] {}, std::chrono::milliseconds(10));
-            for (const std::string& path : given) runner.add({path, std::nullopt, nullptr});
+            for (const std::string& path : given)
+                runner.add({path, std::nullopt, nullptr, nullptr, {}});
             runner.finish();
         }
         const std::vector<std::string> expected = {"p0 changed", "p1 changed", "p2 unchanged",
@@ -77,15 +78,15 @@ TEST(PageRunner, TakesTheWaitingPagesAsABatchAndReportsOutcomesKnownInTheirTurn)
                 reported.push_back(outcome ? path : path + " not started");
             },
             [] {}, std::chrono::milliseconds(10));
-        runner.add({"a", std::nullopt, nullptr});
+        runner.add({"a", std::nullopt, nullptr, nullptr, {}});
         // The thread holds "a" alone until released; meanwhile more pages wait.
         started.get_future().wait();
-        runner.add({"b", std::nullopt, nullptr});
+        runner.add({"b", std::nullopt, nullptr, nullptr, {}});
         runner.addOutcome(
             "failed", PageOutcome{false, PageFailure{Phase::reading, {FailureReason::missing}}});
-        runner.add({"c", EntryIdentity{7, 42}, nullptr});
-        runner.add({"d", std::nullopt, nullptr});
-        runner.add({"skipped", std::nullopt, nullptr});
+        runner.add({"c", EntryIdentity{7, 42}, nullptr, nullptr, {}});
+        runner.add({"d", std::nullopt, nullptr, nullptr, {}});
+        runner.add({"skipped", std::nullopt, nullptr, nullptr, {}});
         release.set_value();
         runner.finish();
     }
@@ -121,7 +122,7 @@ TEST(PageRunner, ABatchWithoutMemoryFailsItsPagesAloneAndNoThreadMeansTheGiversO
                 },
                 [] {}, std::chrono::milliseconds(10));
             for (const char* path : {"a", "no memory", "b", "c", "d", "e"}) {
-                runner.add({path, std::nullopt, nullptr});
+                runner.add({path, std::nullopt, nullptr, nullptr, {}});
             }
             runner.finish();
         }

@@ -128,6 +128,30 @@ TEST(PathGlob, MatchesNamesAtAnyDepthAndPathsFromTheFolderNamed) {
     }
 }
 
+TEST(PathGlob, MatchesManyAnyFoldersOnADeepPathInOnePass) {
+    // Tried one way after another, twelve "**" on a path 64 folders deep would take longer than
+    // any run: each name of the path is met once for all the ways the glob can be at.
+    std::string deep;
+    for (int level = 0; level < 64; ++level) deep += "d/";
+    std::string manyAnyFolders;
+    for (int times = 0; times < 12; ++times) manyAnyFolders += "**/";
+    const struct {
+        std::string glob;
+        std::string path;
+        bool matches;
+    } cases[] = {
+        {manyAnyFolders + "x", deep + "y", false},
+        {manyAnyFolders + "x", deep + "x", true},
+        {manyAnyFolders + "d/x", deep + "x", true},
+        {"**/**/**/**/**/**/**/x", deep + "x/y", false},
+        {"**/*d*/**/*d*/**/*d*/**/*d*/**/y", deep + "y", true},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.glob);
+        EXPECT_EQ(PathGlob(item.glob).matches(pathOf(item.path), false), item.matches);
+    }
+}
+
 TEST(PathGlob, TakesTheSystemsOwnSeparator) {
     // On Windows "\" separates as "/" does; elsewhere it is a character of a name.
     const GlobPath path = pathOf("handbook/a.html");

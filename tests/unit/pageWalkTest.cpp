@@ -417,7 +417,7 @@ TEST(PageWalkMemory, AFolderWhoseListingCannotGetMemoryFailsAlone) {
     const LinuxFileTree linuxTree;
     const TreeActingAfterListing tree(linuxTree, identityOf(root.file("site/b")),
                                       [] { throw std::bad_alloc(); });
-    const std::vector<std::string> expected = {"site/B.htm", "site/a/page.htm", "no memory site/b",
+    const std::vector<std::string> expected = {"site/B.htm", "site/a/page.htm", "too large site/b",
                                                "site/index.htm", "site/\xC3\xA9t\xC3\xA9.htm"};
     EXPECT_EQ(found(tree, root, {"site"}), expected);
 }

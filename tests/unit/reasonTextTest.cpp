@@ -63,6 +63,23 @@ TEST(ReasonText, SaysEachReasonInASentenceOfItsOwn) {
          "content is in /srv/www/.quenvar-old-Jm4c7w."},
         {{R::noRewriteRecorded},
          "No interrupted conversion of the file is recorded; there is nothing to put back."},
+        {{R::othersWorkTree, 0, "/srv/Bob's site"},
+         "It lies in the git work tree /srv/Bob's site, which belongs to another user, so its "
+         "ignore rules are not followed: run again with --no-ignore, or, if you trust that user, "
+         "mark the work tree as safe with: git config --global --add safe.directory "
+         "'/srv/Bob'\\''s site'"},
+        {{R::unsafeGitFile, 0, "/srv/www/.gitignore"},
+         "git's file /srv/www/.gitignore is a symbolic link or is not a regular file, so it is not "
+         "read."},
+        {{R::gitFileTooLarge, 0, "/srv/www/.gitignore"},
+         "git's file /srv/www/.gitignore is too large to be read."},
+        {{R::corruptGitIndex, 0, "/srv/www/.git/index"},
+         "The git index /srv/www/.git/index is corrupt."},
+        {{R::noTemporaryFile, 0, "/scratch"},
+         "No temporary file can be made in /scratch, the folder for them (TMPDIR): it does not "
+         "exist, is not a folder, or may not be written."},
+        {{R::mountedOn}, "A file system is mounted on the file, so it cannot be replaced."},
+        {{R::folderTooLarge}, "The folder holds more entries than the memory available can list."},
     };
     std::map<std::string, FailureReason> saidOf;
     for (const Reason& reason : reasons) {

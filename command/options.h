@@ -96,6 +96,11 @@ inline constexpr std::array options = {
            Choice<bool>{&Arguments::numeric, true}},
     Option{"--check", "", "rewrite nothing: list the pages that would change",
            Choice<RunMode>{&Arguments::runMode, RunMode::check}},
+    Option{"--restore", "",
+           "convert nothing: put back the old content of each PATH, a\n"
+           "page whose rewrite where it stands was cut short; what the\n"
+           "page holds is kept beside it, unless it is as the cut left it",
+           Choice<RunMode>{&Arguments::runMode, RunMode::restore}},
     Option{"--jobs", "N", "convert N pages at a time (default: one per core)",
            Number{&Arguments::jobs, 1, 1024}},
     Option{"--include", "GLOB",
@@ -122,11 +127,6 @@ inline constexpr std::array options = {
            Choice<Verbosity>{&Arguments::verbosity, Verbosity::quiet}},
     Option{"--help", "", "show this help", ShowHelp{}, "-h"},
     Option{"--version", "", "show the version", ShowVersion{}},
-    Option{"--restore", "",
-           "convert nothing: put back the old content of each PATH, a\n"
-           "page whose rewrite where it stands was cut short; what the\n"
-           "page holds is kept beside it, unless it is as the cut left it",
-           Choice<RunMode>{&Arguments::runMode, RunMode::restore}},
 };
 
 // What the operands are called: the pages and folders to convert, one or more.

@@ -88,7 +88,7 @@ done <<'EOF'
 1|quenvar-convert --jobs 1
 fourteen french|quenvar-convert --to-letters --characters f
 all|quenvar-convert --characters a
---numeric|quenvar-convert --characters all --nu
+--numeric --null|quenvar-convert --characters all --nu
 --check|quenvar-convert --characters french --numeric --c
 |quenvar-convert --to-references --to-l
 |quenvar-convert --to-letters --to
@@ -97,7 +97,7 @@ all|quenvar-convert --characters a
 --include|quenvar-convert --include *.php --inc
 --exclude|quenvar-convert --exclude vendor/ --exc
 |quenvar-convert --no-ignore --no
---characters --numeric --check --jobs --include --exclude --no-ignore --stdin-name --verbose --quiet --help --version|quenvar-convert --to-letters --
+--characters --numeric --check --restore --jobs --include --exclude --no-ignore --stdin-name --verbose --null --quiet --help --version|quenvar-convert --to-letters --
 |quenvar-convert --to-letters -- --to
 EOF
 

@@ -390,12 +390,15 @@ done
 # has written to its standard error. A folder refuses root nothing, so only others run that case.
 second_ctrl_c_while_finishing() {
     local how=$1 folder=$work/second-ctrl-c-${1// /-}
-    local about="Ctrl+C twice as a page with $how is rewritten where it stands"
+    local about="Ctrl+C twice as a page is rewritten where it stands ($how)"
+    local old='<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' new='<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
+    # A page longer than one write, so that the signals come with it part written.
+    for _ in $(seq 15); do old=$old$old new=$new$new; done
     mkdir -p "$folder/site"
-    printf '<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' >"$folder/site/page.htm"
+    printf %b "$old" >"$folder/site/page.htm"
     case $how in
-        "a second name") ln "$folder/site/page.htm" "$folder/site/other.htm" ;;
-        "a folder that allows no new file") chmod 0555 "$folder/site" ;;
+        "it has a second name") ln "$folder/site/page.htm" "$folder/site/other.htm" ;;
+        "its folder allows no new file") chmod 0555 "$folder/site" ;;
     esac
     cd "$folder" || return
     env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL=INT \
@@ -405,14 +408,16 @@ second_ctrl_c_while_finishing() {
     check "$about: the command ends by it" status_is 130
     check "$about: the second says the page is being finished" grep -qxF "quenvar-convert: a page \
 is being rewritten where it stands; the command ends as soon as it is whole." "$work/err"
-    check "$about: the page is whole and converted" \
-        bytes_are site/page.htm '<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
+    check "$about: the page is whole and converted" bytes_are site/page.htm "$new"
     check "$about: nothing is left beside it" leftovers "$folder"
+    # Where its folder takes no copy of the old content, the user's state folder takes it.
+    check "$about: nor in the user's state folder" \
+        [ -z "$(find "$HOME/.local/state" -type f 2>/dev/null)" ]
     chmod u+w "$folder/site"
     cd "$work" || return
 }
-second_ctrl_c_while_finishing "a second name"
-if [ "$(id -u)" -ne 0 ]; then second_ctrl_c_while_finishing "a folder that allows no new file"; fi
+second_ctrl_c_while_finishing "it has a second name"
+if [ "$(id -u)" -ne 0 ]; then second_ctrl_c_while_finishing "its folder allows no new file"; fi
 
 # The filter where its system fails it or a signal comes: nothing is written on the standard
 # output, and the command ends as it should.

@@ -20,6 +20,9 @@
 // - QUENVAR_NO_DESCRIPTOR_ON_OPENING=NAME: the first time the command opens a file or folder named
 //   NAME, the opening fails with EMFILE, as if every descriptor the command may have were taken
 //   at that moment.
+// - QUENVAR_NO_MEMORY_ON_OPENING=NAME: the first time the command opens a file named NAME, the next
+//   allocation of the thread that opened it fails (std::bad_alloc), as if memory ran out at that
+//   moment.
 // - QUENVAR_THREADS=N: the system lets the command start N threads; any more fail to start
 //   (EAGAIN), as under a limit on processes.
 // - QUENVAR_NO_MEMORY_IN_THREADS=1: every allocation of the command's threads but its first one
@@ -27,13 +30,20 @@
 // - QUENVAR_SIGNAL_AT_END_OF_INPUT=1: sends the signal QUENVAR_SIGNAL the first time a read of
 //   the standard input finds its end, once it has.
 // - QUENVAR_SIGNAL_AFTER_WRITING_INTO=NAME: sends the signal QUENVAR_SIGNAL (KILL too) the first
-//   time a write into a file named NAME, where it stands, has been made.
+//   time a write into a file named NAME, where it stands, has been made. With
+//   QUENVAR_SIGNAL_AGAIN=1, the write then waits until the command has taken that signal, sends
+//   it a second time, and returns once the command has written to its standard error (or after
+//   a minute, a safety net only: the test then finds no sentence).
 // - QUENVAR_SIGNAL_ON_WRITING=1: sends the signal QUENVAR_SIGNAL the first time the command
 //   writes to its standard output, then writes.
+// - QUENVAR_WATCH_ASLEEP=1: the thread that waits for signals to end the command should it not end
+//   by itself soon after one never sees one: the command must end by itself, as on a machine
+//   fast enough for that, however loaded this one is.
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -42,9 +52,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -54,6 +67,9 @@ std::atomic<bool> signalSent{false};
 std::atomic<bool> swapped{false};
 std::atomic<bool> described{false};
 std::atomic<bool> refused{false};
+std::atomic<bool> memoryRefused{false};
+// The thread whose next allocation fails.
+thread_local bool noMemoryNext = false;
 
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -103,6 +119,49 @@ std::string pathOf(int descriptor) {
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
     const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
     return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+// Whether `descriptor` is the one the command takes its signals from.
+bool takesSignals(int descriptor) { return pathOf(descriptor) == "anon_inode:[signalfd]"; }
+
+// What the command did since the signal sent a first time: how many signals it took, whether it
+// wrote to its standard error.
+std::mutex since;
+std::condition_variable changed;
+int signalsTaken = 0;
+bool errorWritten = false;
+
+void noteSignalTaken() {
+    const std::lock_guard lock(since);
+    ++signalsTaken;
+    changed.notify_all();
+}
+
+void noteErrorWritten() {
+    const std::lock_guard lock(since);
+    errorWritten = true;
+    changed.notify_all();
+}
+
+// Waits until `happened`, for a minute at most.
+template <typename Event>
+void waitUntil(Event happened) {
+    std::unique_lock lock(since);
+    changed.wait_for(lock, std::chrono::minutes(1), happened);
+}
+
+// The signal sent, then, with QUENVAR_SIGNAL_AGAIN, sent again once taken, and what the command
+// says of it written.
+void signalOnceOrTwice() {
+    ::kill(::getpid(), chosenSignal());
+    if (std::getenv("QUENVAR_SIGNAL_AGAIN") == nullptr) return;
+    waitUntil([] { return signalsTaken > 0; });
+    {
+        const std::lock_guard lock(since);
+        errorWritten = false;
+    }
+    ::kill(::getpid(), chosenSignal());
+    waitUntil([] { return errorWritten; });
 }
 
 void swapIfListed(DIR* folder) {
@@ -171,6 +230,9 @@ bool actOnOpening(const char* path) {
     addToOpenings(path);
     signalIfChosen(path);
     describeIfChosen(path);
+    if (isChosen("QUENVAR_NO_MEMORY_ON_OPENING", path) && !memoryRefused.exchange(true)) {
+        noMemoryNext = true;
+    }
     if (!isChosen("QUENVAR_NO_DESCRIPTOR_ON_OPENING", path) || refused.exchange(true)) return true;
     errno = EMFILE;
     return false;
@@ -267,6 +329,9 @@ ssize_t read(int descriptor, void* buffer, size_t size) {
         std::getenv("QUENVAR_SIGNAL_AT_END_OF_INPUT") != nullptr && !signalSent.exchange(true)) {
         ::kill(::getpid(), chosenSignal());
     }
+    if (count > 0 && std::getenv("QUENVAR_SIGNAL_AGAIN") != nullptr && takesSignals(descriptor)) {
+        noteSignalTaken();
+    }
     return count;
 }
 
@@ -278,7 +343,7 @@ ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
         const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
         if (::readlink(link.c_str(), path, sizeof path - 1) > 0 &&
             isChosen("QUENVAR_SIGNAL_AFTER_WRITING_INTO", path) && !signalSent.exchange(true)) {
-            ::kill(::getpid(), chosenSignal());
+            signalOnceOrTwice();
         }
     }
     return written;
@@ -289,7 +354,21 @@ ssize_t write(int descriptor, const void* buffer, size_t size) {
         !signalSent.exchange(true)) {
         ::kill(::getpid(), chosenSignal());
     }
-    return next<ssize_t (*)(int, const void*, size_t)>("write")(descriptor, buffer, size);
+    const ssize_t written =
+        next<ssize_t (*)(int, const void*, size_t)>("write")(descriptor, buffer, size);
+    if (descriptor == STDERR_FILENO && std::getenv("QUENVAR_SIGNAL_AGAIN") != nullptr) {
+        noteErrorWritten();
+    }
+    return written;
+}
+
+int poll(pollfd* descriptors, nfds_t count, int timeout) {
+    if (std::getenv("QUENVAR_WATCH_ASLEEP") != nullptr && count == 1 && timeout < 0 &&
+        takesSignals(descriptors[0].fd)) {
+        // The terminating signals are held in this thread: nothing wakes it.
+        for (;;) ::pause();
+    }
+    return next<int (*)(pollfd*, nfds_t, int)>("poll")(descriptors, count, timeout);
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
@@ -306,5 +385,9 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*
 void* operator new(std::size_t size) {
     static const bool armed = std::getenv("QUENVAR_NO_MEMORY_IN_THREADS") != nullptr;
     if (armed && ::gettid() != ::getpid()) throw std::bad_alloc();
+    if (noMemoryNext) {
+        noMemoryNext = false;
+        throw std::bad_alloc();
+    }
     return next<void* (*)(std::size_t)>("_Znwm")(size);
 }

@@ -79,9 +79,11 @@ signal_while_converting() {
     make_site "$folder"
     before=$(snapshot "$folder")
     cd "$folder" || return
-    # AddressSanitizer wants to come first among the libraries; here the shim must.
+    # AddressSanitizer wants to come first among the libraries; here the shim must. The watch that
+    # ends a command slow to end by itself is kept asleep: however loaded the machine, and however
+    # long its disk takes to make the pages safe, the command ends by itself, with its summary.
     LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL_ON_OPENING=$name \
-        QUENVAR_SIGNAL=$signal run_convert --to-references --verbose --jobs 1 site
+        QUENVAR_WATCH_ASLEEP=1 QUENVAR_SIGNAL=$signal run_convert --to-references --verbose --jobs 1 site
     check "$signal while $name is converted: the command ends by it" status_is "$expected"
     check "$signal: the pages converted are listed" out_is "$(listed "$@")"
     for page in "$@"; do
@@ -178,13 +180,18 @@ short_of "memory in the threads" QUENVAR_NO_MEMORY_IN_THREADS=1
 # The open-file limit: a run sized to it fails no page for want of descriptors, even with many
 # threads asked for on a low limit; and a page or a folder that finds none free at the moment (the
 # shim refuses it one) is tried again once the other pages are done.
-open_file_limit() {
-    local folder=$work/open-file-limit number
-    mkdir -p "$folder/many"
+# many_pages FOLDER: FOLDER/many, 300 pages p100.htm to p399.htm in 30 folders.
+many_pages() {
+    local number
+    mkdir -p "$1/many"
     for number in $(seq 100 399); do
-        mkdir -p "$folder/many/f${number:0:2}"
-        printf 'caf\xc3\xa9 %s\n' "$number" >"$folder/many/f${number:0:2}/p$number.htm"
+        mkdir -p "$1/many/f${number:0:2}"
+        printf 'caf\xc3\xa9 %s\n' "$number" >"$1/many/f${number:0:2}/p$number.htm"
     done
+}
+open_file_limit() {
+    local folder=$work/open-file-limit
+    many_pages "$folder"
     cd "$folder" || return
     (ulimit -n 64 && "$command" --to-references --jobs 32 many >"$work/out" 2>"$work/err")
     status=$?
@@ -210,6 +217,27 @@ open_file_limit() {
     done
 }
 open_file_limit
+
+# A page that finds no descriptor free, or no memory, as one of several threads opens it (the shim
+# refuses it the one or the other once) fails with the others still holding theirs: it is
+# converted again alone, once they are done, and the run ends as if nothing had failed.
+retried_alone() {
+    local what=$1 setting=$2 folder=$work/retried-${1// /-}
+    many_pages "$folder"
+    cd "$folder" || return
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 "$setting" \
+        "$command" --to-references --jobs 8 many >"$work/out" 2>"$work/err"
+    status=$?
+    check "no $what as p250.htm is opened, --jobs 8: exit 0" status_is 0
+    check "no $what as p250.htm is opened, --jobs 8: every page is converted" \
+        err_is "quenvar-convert: 300 pages converted, 0 unchanged, 0 failed, in T s"$'\n'
+    check "no $what as p250.htm is opened, --jobs 8: p250.htm too" \
+        bytes_are many/f25/p250.htm 'caf&eacute; 250\n'
+    check "no $what as p250.htm is opened, --jobs 8: nothing is left behind" leftovers "$folder"
+    cd "$work" || return
+}
+retried_alone descriptor QUENVAR_NO_DESCRIPTOR_ON_OPENING=p250.htm
+retried_alone memory QUENVAR_NO_MEMORY_ON_OPENING=p250.htm
 
 # A folder and a page shown a second time in the site by bind mounts, made in a mount namespace of
 # the test's own (as root, or as the root of a user namespace of its own): --check lists each
@@ -354,6 +382,42 @@ for edited in '' edited; do
     killed_while_rewriting_in_place "$edited" ''
     if [ "$(id -u)" -eq 0 ]; then killed_while_rewriting_in_place "$edited" member; fi
 done
+
+# Ctrl+C twice while a page is rewritten where it stands (it has a second name, or its folder
+# allows no new file): the first lets the page end whole, converted, and the second, taken while
+# it is being finished, has the command say so. The shim sends the second once the command has
+# taken the first, from inside the page's first write, and lets the write go on once the command
+# has written to its standard error. A folder refuses root nothing, so only others run that case.
+second_ctrl_c_while_finishing() {
+    local how=$1 folder=$work/second-ctrl-c-${1// /-}
+    local about="Ctrl+C twice as a page is rewritten where it stands ($how)"
+    local old='<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' new='<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
+    # A page longer than one write, so that the signals come with it part written.
+    for _ in $(seq 15); do old=$old$old new=$new$new; done
+    mkdir -p "$folder/site"
+    printf %b "$old" >"$folder/site/page.htm"
+    case $how in
+        "it has a second name") ln "$folder/site/page.htm" "$folder/site/other.htm" ;;
+        "its folder allows no new file") chmod 0555 "$folder/site" ;;
+    esac
+    cd "$folder" || return
+    env LD_PRELOAD="$shim" ASAN_OPTIONS=verify_asan_link_order=0 QUENVAR_SIGNAL=INT \
+        QUENVAR_SIGNAL_AFTER_WRITING_INTO=page.htm QUENVAR_SIGNAL_AGAIN=1 \
+        "$command" --to-references site/page.htm >"$work/out" 2>"$work/err"
+    status=$?
+    check "$about: the command ends by it" status_is 130
+    check "$about: the second says the page is being finished" grep -qxF "quenvar-convert: a page \
+is being rewritten where it stands; the command ends as soon as it is whole." "$work/err"
+    check "$about: the page is whole and converted" bytes_are site/page.htm "$new"
+    check "$about: nothing is left beside it" leftovers "$folder"
+    # Where its folder takes no copy of the old content, the user's state folder takes it.
+    check "$about: nor in the user's state folder" \
+        [ -z "$(find "$HOME/.local/state" -type f 2>/dev/null)" ]
+    chmod u+w "$folder/site"
+    cd "$work" || return
+}
+second_ctrl_c_while_finishing "it has a second name"
+if [ "$(id -u)" -ne 0 ]; then second_ctrl_c_while_finishing "its folder allows no new file"; fi
 
 # The filter where its system fails it or a signal comes: nothing is written on the standard
 # output, and the command ends as it should.

@@ -766,11 +766,21 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
         {"with the new content written whole", Step::beforeFinishing, {}, true},
         {"once the page is cut at its new end", {}, CallMoment::pageCut, false},
     };
-    enum class Edit { none, wholePage, oneByteOfTheWriteUnderWay };
+    // What the page holds at the next run: as the kill left it, edited, or as a write cut
+    // sooner would have left it (which is no edit).
+    enum class Edit {
+        none,
+        wholePage,
+        oneByteOfTheWriteUnderWay,
+        writeUnderWayCutInItsMiddle,
+        writeUnderWayNotBegun
+    };
     const std::pair<Edit, const char*> edits[] = {
         {Edit::none, ""},
         {Edit::wholePage, ", page edited after"},
         {Edit::oneByteOfTheWriteUnderWay, ", a byte of the write under way edited after"},
+        {Edit::writeUnderWayCutInItsMiddle, ", the write under way new up to its middle only"},
+        {Edit::writeUnderWayNotBegun, ", the write under way not begun"},
     };
     struct Converter {
         const char* name;
@@ -794,8 +804,10 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
     for (const Converter& converter : converters) {
         for (const Kill& kill : kills) {
             for (const auto& [editKind, editName] : edits) {
-                if (editKind == Edit::oneByteOfTheWriteUnderWay && !kill.writeUnderWay) continue;
-                const bool edited = editKind != Edit::none;
+                const bool inWriteUnderWay = editKind != Edit::none && editKind != Edit::wholePage;
+                if (inWriteUnderWay && !kill.writeUnderWay) continue;
+                const bool edited =
+                    editKind == Edit::wholePage || editKind == Edit::oneByteOfTheWriteUnderWay;
                 SCOPED_TRACE(std::string(converter.name) + ", killed " + kill.name + editName);
                 Scene scene;
                 const uid_t owner = converter.member ? 0 : nobody->user;
@@ -831,14 +843,24 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
                     EXPECT_EQ(info.st_mode & 07777, converter.member ? 0664u : 0600u);
                 }
                 std::string edit = wholeEdit;
-                if (editKind == Edit::oneByteOfTheWriteUnderWay) {
+                if (inWriteUnderWay) {
                     const off_t done = recordedNumber(left.record, "done");
                     const off_t to = recordedNumber(left.record, "to");
                     ASSERT_LT(done, to);
+                    ASSERT_LE(to, static_cast<off_t>(old.size()));
                     edit = readBytes(scene.page());
                     ASSERT_GE(static_cast<off_t>(edit.size()), to);
-                    // A byte neither the old page nor its conversion holds.
-                    edit[static_cast<std::size_t>(done + (to - done) / 2)] = '\x01';
+                    const auto middle = static_cast<std::size_t>(done + (to - done) / 2);
+                    if (editKind == Edit::oneByteOfTheWriteUnderWay) {
+                        // A byte neither the old page nor its conversion holds.
+                        edit[middle] = '\x01';
+                    } else {
+                        const std::size_t oldFrom = editKind == Edit::writeUnderWayNotBegun
+                                                        ? static_cast<std::size_t>(done)
+                                                        : middle;
+                        edit.replace(oldFrom, static_cast<std::size_t>(to) - oldFrom, old, oldFrom,
+                                     static_cast<std::size_t>(to) - oldFrom);
+                    }
                     std::ofstream(scene.otherName(), std::ios::binary | std::ios::in) << edit;
                 } else if (edited) {
                     std::ofstream(scene.otherName(), std::ios::binary) << edit;

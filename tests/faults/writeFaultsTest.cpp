@@ -749,7 +749,8 @@ off_t recordedNumber(const std::string& record, const std::string& key) {
 // and converts it, as a clean run converts it; where the page was edited after the kill, the next
 // run (the window's Retry too) refuses it and names the copy, and putting the old content back by
 // hand gives the old page exactly, with the edit kept aside. So it goes for an edit of one byte
-// among those of the write under way, which a cut write may have left new or old.
+// among those of the write under way; that write left new only up to some point, then old, as a
+// write cut sooner leaves it, is no edit, and is put back and converted.
 TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the page to other users";
     const std::optional<testing::Nobody> nobody = testing::nobody();

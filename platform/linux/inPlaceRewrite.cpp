@@ -99,7 +99,7 @@ std::optional<Failure> InPlaceRewrite::write(std::string_view bytes) {
     if (std::optional<Failure> stopped = stopIfAnotherCame()) return stopped;
     // A write that fails may still have written part of its bytes.
     touched_ = std::max(touched_, written_ + static_cast<off_t>(bytes.size()));
-    record_->writing(written_, touched_, newSum_);
+    record_->writing(written_, touched_, newSum_, bytes);
     if (auto failed = guard_->write(bytes, written_)) return failed;
     written_ += static_cast<off_t>(bytes.size());
     newSum_ = sumOf(bytes, newSum_);

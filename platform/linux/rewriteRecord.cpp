@@ -32,6 +32,8 @@ constexpr std::string_view firstLine = "quenvar rewrite record\n";
 constexpr char progressFormat[] =
     "state %c\ndone %020" PRIdMAX "\nsum %016" PRIx64 "\nto %020" PRIdMAX "\n";
 constexpr std::size_t progressLength = 79;
+constexpr std::size_t writeAtWidth = 20;
+// The most a record's text may take, before the bytes of the write under way.
 constexpr std::size_t largestRecord = 64 * 1024;
 constexpr std::size_t compareBufferSize = 64 * 1024;
 
@@ -152,6 +154,7 @@ struct FoundRecord {
     ino_t inode = 0;
     off_t oldSize = 0;
     std::uint64_t oldSum = 0;
+    off_t writeAt = 0;  // where in the record the bytes of the write under way are
     std::string copyName;
     FileDescriptor copy;
     std::string copyPath;
@@ -189,10 +192,8 @@ std::optional<FoundRecord> readRecord(Result<FileDescriptor> folder, const std::
         ::openat(folder->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!found.record.isOpen() || ::fstat(found.record.get(), &info) != 0) return std::nullopt;
-    if (!trusted(info, page) || info.st_size > static_cast<off_t>(largestRecord)) {
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    if (!trusted(info, page)) return std::nullopt;
+    std::string text(std::min(static_cast<std::size_t>(info.st_size), largestRecord), '\0');
     const Result<std::size_t> count = readAt(found.record.get(), text, 0);
     if (!count) return std::nullopt;
     text.resize(*count);
@@ -206,7 +207,8 @@ std::optional<FoundRecord> readRecord(Result<FileDescriptor> folder, const std::
         !parse(field(text, "inode"), found.inode) ||
         !parse(field(text, "old-size"), found.oldSize) ||
         !parse(field(text, "old-sum"), found.oldSum, 16) ||
-        !found.copyName.starts_with(copyPrefix) || found.copyName.find('/') != std::string::npos) {
+        !parse(field(text, "write-at"), found.writeAt) || !found.copyName.starts_with(copyPrefix) ||
+        found.copyName.find('/') != std::string::npos) {
         return std::nullopt;
     }
     if (found.device != page.st_dev || found.inode != page.st_ino) return std::nullopt;
@@ -244,9 +246,44 @@ bool copyIsWhole(const FoundRecord& found) {
     return sum && *sum == found.oldSum;
 }
 
+// Whether the page's bytes of the write under way when the rewrite stopped, up to `size`, read as
+// a cut write leaves them: the bytes recorded for it up to some point, then the old content. Where
+// any of them differs from the old content and the recorded bytes are missing or short (a power
+// cut), the page counts as changed.
+bool writeUnderWayAsLeft(const FoundRecord& found, int page, off_t size) {
+    const off_t end = std::min(found.to, size);
+    if (end <= found.done) return true;
+    const auto span = static_cast<std::size_t>(end - found.done);
+    std::string now(span, '\0'), old(span, '\0');
+    const Result<std::size_t> nowCount = readAt(page, now, found.done);
+    if (!nowCount || *nowCount != span) return false;
+    // Past the old end there is no old content: a cut write wrote every byte there.
+    const auto oldSpan = static_cast<std::size_t>(
+        std::clamp<off_t>(found.oldSize - found.done, 0, static_cast<off_t>(span)));
+    const Result<std::size_t> oldCount =
+        readAt(found.copy.get(), {old.data(), oldSpan}, found.done);
+    if (!oldCount || *oldCount != oldSpan) return false;
+    std::size_t oldFrom = span;
+    while (oldFrom > 0 && oldFrom <= oldSpan && now[oldFrom - 1] == old[oldFrom - 1]) --oldFrom;
+    // Nothing of the write reached the page: there is nothing to lose.
+    if (oldFrom == 0) return true;
+    struct stat record {};
+    if (::fstat(found.record.get(), &record) != 0 ||
+        record.st_size - found.writeAt < end - found.done) {
+        return false;
+    }
+    std::string recorded(span, '\0');
+    const Result<std::size_t> recordedCount = readAt(found.record.get(), recorded, found.writeAt);
+    if (!recordedCount || *recordedCount != span) return false;
+    // The new bytes reach as far as the page agrees with them; the old must hold from there on.
+    std::size_t newUpTo = 0;
+    while (newUpTo < span && now[newUpTo] == recorded[newUpTo]) ++newUpTo;
+    return oldFrom <= newUpTo;
+}
+
 // Whether the page is as the rewrite left it: the new content, as far as it was written, then the
-// old content. The bytes of the one write under way when the rewrite stopped, of which any part
-// may be written, cannot be checked; a page being put back is put back whatever it holds.
+// old content, with the write under way cut anywhere; a page being put back is put back whatever
+// it holds.
 bool asLeft(const FoundRecord& found, int page) {
     if (found.state == puttingBackState) return true;
     struct stat info {};
@@ -262,7 +299,8 @@ bool asLeft(const FoundRecord& found, int page) {
     }
     if (found.state != writingState) return false;
     if (size < oldEnd || size > std::max(found.oldSize, found.to)) return false;
-    return size <= found.to || sameBytes(page, found.copy.get(), found.to, size);
+    return writeUnderWayAsLeft(found, page, size) &&
+           (size <= found.to || sameBytes(page, found.copy.get(), found.to, size));
 }
 
 // Takes the lock that every run of Quenvar takes on a page it rewrites where it stands, on the
@@ -355,9 +393,15 @@ Result<std::unique_ptr<RewriteRecord>> RewriteRecord::create(int folder, const s
                       static_cast<std::uintmax_t>(info.st_dev),
                       static_cast<std::uintmax_t>(info.st_ino),
                       static_cast<std::intmax_t>(info.st_size), *oldSum);
-        const std::string text = std::string(firstLine) + std::string(progressLength, '\n') +
-                                 header.data() + made->copyName_ + "\npath " +
-                                 currentPathOf(folder) + "/" + name + "\n";
+        std::string text = std::string(firstLine) + std::string(progressLength, '\n') +
+                           header.data() + made->copyName_ + "\npath " + currentPathOf(folder) +
+                           "/" + name + "\nwrite-at ";
+        // The bytes of each write follow the text; the field says where, in a fixed width.
+        made->writeAt_ = static_cast<off_t>(text.size() + writeAtWidth + 1);
+        std::array<char, writeAtWidth + 2> writeAt{};
+        std::snprintf(writeAt.data(), writeAt.size(), "%020jd\n",
+                      static_cast<std::intmax_t>(made->writeAt_));
+        text += writeAt.data();
         failed = writeFully(made->record_.get(), text, 0);
         made->note(writingState, 0, emptySum, 0);
         giveToPageReaders(made->copy_.get(), info);
@@ -390,8 +434,11 @@ void RewriteRecord::note(char state, off_t done, std::uint64_t sum, off_t to) no
     (void)writeFully(record_.get(), {progress.data(), progressLength}, firstLine.size());
 }
 
-void RewriteRecord::writing(off_t from, off_t to, std::uint64_t sum) noexcept {
+void RewriteRecord::writing(off_t from, off_t to, std::uint64_t sum,
+                            std::string_view bytes) noexcept {
+    // The note first: should the run stop between the two, the page holds none of these bytes.
     note(writingState, from, sum, to);
+    (void)writeFully(record_.get(), bytes, writeAt_);
 }
 
 void RewriteRecord::cutting(off_t size, std::uint64_t sum) noexcept {

@@ -23,7 +23,9 @@ namespace quenvar::onLinux {
 // else in the user's own state folder ($XDG_STATE_HOME/quenvar; root's is /var/lib/quenvar). The
 // record's name comes from the page's device and inode, so that a run finds it without looking
 // further. The notes of progress are written, not flushed: after a power cut they may lag behind
-// the page, which then counts as changed, and is refused rather than put back.
+// the page, which then counts as changed, and is refused rather than put back. Before each write,
+// its bytes are kept in the record too, after the text (the text's last line, `write-at`, says
+// where), so that a later run can tell the bytes a cut write left from another program's.
 class RewriteRecord {
   public:
     // Copies the first `info.st_size` bytes of `page`, the page `name` of `folder`, aside, flushes
@@ -43,8 +45,8 @@ class RewriteRecord {
     std::string takeCopyPath() noexcept;
 
     // The notes of progress, each before the step it names. The new content is written from
-    // `from` to `to`, after the bytes before `from`, whose checksum is `sum`.
-    void writing(off_t from, off_t to, std::uint64_t sum) noexcept;
+    // `from` to `to`, these `bytes`, after the bytes before `from`, whose checksum is `sum`.
+    void writing(off_t from, off_t to, std::uint64_t sum, std::string_view bytes) noexcept;
     // The page, whole with the new content of `size` bytes (checksum `sum`), is cut at `size`.
     void cutting(off_t size, std::uint64_t sum) noexcept;
     // The old content is being written back over the page.
@@ -60,6 +62,7 @@ class RewriteRecord {
     FileDescriptor folder_;
     std::string recordName_;
     FileDescriptor record_;
+    off_t writeAt_ = 0;  // where in the record the bytes of the write under way go
     std::string copyName_;
     FileDescriptor copy_;
     std::string copyPath_;  // where the copy was made, should there be no memory to look again

@@ -310,7 +310,8 @@ stopped_while_walking on-terminal
 # is partly written, the command leaves the page's old content and its record beside it; the next
 # run puts the old content back and converts it as if nothing had happened. Where the page was
 # edited after the kill, the next run refuses it, naming the copy of its old content, and
-# --restore puts that back exactly, keeping the edit beside it. With "member", run as root, the
+# --restore puts that back exactly, keeping the edit beside it; "inside" edits one byte among
+# those of the write the kill cut, which may be left new or old. With "member", run as root, the
 # page is root's in a folder of root's that the group nogroup may write, and the command runs as
 # nobody, a member of that group: the copy and the record take that group and the page's
 # permissions, so that the page's owner may read them.
@@ -318,7 +319,10 @@ killed_while_rewriting_in_place() {
     local edited=$1 member=$2 folder=$work/killed-$1-$2 copy kept
     local old='<p>Un \xe9t\xe9 \xe0 No\xebl.</p>\n' new='<p>Un &eacute;t&eacute; &agrave; No&euml;l.</p>\n'
     local about="killed while a page with two names is rewritten${member:+ by a member of its group}"
-    about+="${edited:+, then edited}"
+    case $edited in
+    edited) about+=", then edited" ;;
+    inside) about+=", then edited inside the write under way" ;;
+    esac
     local convert=("$command") preload=$shim
     if [ -n "$member" ]; then
         folder=$(unprivileged_folder) || return
@@ -350,18 +354,28 @@ killed_while_rewriting_in_place() {
             [ "$(stat -c %G:%a "$copy" site/.quenvar-rewrite-*)" = $'nogroup:664\nnogroup:664' ]
     fi
     if [ -n "$edited" ]; then
-        printf '<p>edited</p>\n' >site/other.htm
+        if [ "$edited" = inside ]; then
+            local from to
+            from=$(grep -a -m1 '^done ' site/.quenvar-rewrite-* | cut -d' ' -f2)
+            to=$(grep -a -m1 '^to ' site/.quenvar-rewrite-* | cut -d' ' -f2)
+            check "$about: a write is under way" [ $((10#$from)) -lt $((10#$to)) ]
+            printf '\x01' | dd of=site/other.htm bs=1 seek=$(((10#$from + 10#$to) / 2)) \
+                conv=notrunc status=none
+        else
+            printf '<p>edited</p>\n' >site/other.htm
+        fi
+        cp site/page.htm edited.htm
         convert_in_place --to-references site/page.htm
         check "$about: the next run fails" status_is 2
         check "$about: and names the old content" grep -qF "error while reading site/page.htm: \
 The file was left part-written by an earlier conversion and changed since; its old content is \
 in $folder/$copy." "$work/err"
-        check "$about: the edit stays" bytes_are site/page.htm '<p>edited</p>\n'
+        check "$about: the edit stays" cmp site/page.htm edited.htm
         convert_in_place --restore site/page.htm
         check "$about: --restore puts the old content back" status_is 0
         check "$about: exactly" bytes_are site/other.htm "$page"
         kept=$(find site -name '.quenvar-changed-*')
-        check "$about: and keeps the edit beside it" bytes_are "$kept" '<p>edited</p>\n'
+        check "$about: and keeps the edit beside it" cmp "$kept" edited.htm
         check "$about: and says where" out_is "quenvar-convert: put back the old content of \
 site/page.htm; what it held is kept in $folder/$kept"
         rm "$kept"
@@ -378,7 +392,7 @@ site/page.htm; what it held is kept in $folder/$kept"
     cd "$work" || return
     [ -z "$member" ] || rm -rf "$folder"
 }
-for edited in '' edited; do
+for edited in '' edited inside; do
     killed_while_rewriting_in_place "$edited" ''
     if [ "$(id -u)" -eq 0 ]; then killed_while_rewriting_in_place "$edited" member; fi
 done

@@ -736,12 +736,21 @@ RecordBeside recordIn(const std::string& folder) {
     return found;
 }
 
+// The number on the line `key` of a record's text.
+off_t recordedNumber(const std::string& record, const std::string& key) {
+    const std::string text = readBytes(record);
+    const std::size_t at = text.find("\n" + key + " ");
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size() + 2));
+}
+
 // A rewrite where the page stands, ended by SIGKILL at each of its steps, by root on a page of the
 // user nobody's, or by nobody as a member of the group of a page of root's. The old content and
 // the record stay beside the page, for its owner to read. The next run puts the old content back
 // and converts it, as a clean run converts it; where the page was edited after the kill, the next
 // run (the window's Retry too) refuses it and names the copy, and putting the old content back by
-// hand gives the old page exactly, with the edit kept aside.
+// hand gives the old page exactly, with the edit kept aside. So it goes for an edit of one byte
+// among those of the write under way; that write left new only up to some point, then old, as a
+// write cut sooner leaves it, is no edit, and is put back and converted.
 TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the page to other users";
     const std::optional<testing::Nobody> nobody = testing::nobody();
@@ -750,12 +759,29 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
         const char* name;
         std::optional<Step> step;
         std::optional<CallMoment> moment;
+        bool writeUnderWay;  // whether the record notes a write under way
     };
     const Kill kills[] = {
-        {"once the old content is recorded", {}, CallMoment::recordFlushed},
-        {"after the first write", Step::whileWriting, {}},
-        {"with the new content written whole", Step::beforeFinishing, {}},
-        {"once the page is cut at its new end", {}, CallMoment::pageCut},
+        {"once the old content is recorded", {}, CallMoment::recordFlushed, false},
+        {"after the first write", Step::whileWriting, {}, true},
+        {"with the new content written whole", Step::beforeFinishing, {}, true},
+        {"once the page is cut at its new end", {}, CallMoment::pageCut, false},
+    };
+    // What the page holds at the next run: as the kill left it, edited, or as a write cut
+    // sooner would have left it (which is no edit).
+    enum class Edit {
+        none,
+        wholePage,
+        oneByteOfTheWriteUnderWay,
+        writeUnderWayCutInItsMiddle,
+        writeUnderWayNotBegun
+    };
+    const std::pair<Edit, const char*> edits[] = {
+        {Edit::none, ""},
+        {Edit::wholePage, ", page edited after"},
+        {Edit::oneByteOfTheWriteUnderWay, ", a byte of the write under way edited after"},
+        {Edit::writeUnderWayCutInItsMiddle, ", the write under way new up to its middle only"},
+        {Edit::writeUnderWayNotBegun, ", the write under way not begun"},
     };
     struct Converter {
         const char* name;
@@ -765,7 +791,7 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
                                     {"nobody, a member of the page's group", true}};
     // Converted to letters, the page is shorter, and is cut at its new end.
     const std::string old = convertText(largePage(), toReferences, TextEncoding::windows1252);
-    const std::string edit = "<p>edited after the kill</p>\n";
+    const std::string wholeEdit = "<p>edited after the kill</p>\n";
     TemporaryFolder clean;
     const std::string cleanPath = clean.write("page.htm", old);
     {
@@ -778,9 +804,12 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
 
     for (const Converter& converter : converters) {
         for (const Kill& kill : kills) {
-            for (const bool edited : {false, true}) {
-                SCOPED_TRACE(std::string(converter.name) + ", killed " + kill.name +
-                             (edited ? ", page edited after" : ""));
+            for (const auto& [editKind, editName] : edits) {
+                const bool inWriteUnderWay = editKind != Edit::none && editKind != Edit::wholePage;
+                if (inWriteUnderWay && !kill.writeUnderWay) continue;
+                const bool edited =
+                    editKind == Edit::wholePage || editKind == Edit::oneByteOfTheWriteUnderWay;
+                SCOPED_TRACE(std::string(converter.name) + ", killed " + kill.name + editName);
                 Scene scene;
                 const uid_t owner = converter.member ? 0 : nobody->user;
                 ASSERT_TRUE(shareInGroup(scene, old, owner, nobody->group));
@@ -814,7 +843,27 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
                     EXPECT_EQ(info.st_gid, nobody->group);
                     EXPECT_EQ(info.st_mode & 07777, converter.member ? 0664u : 0600u);
                 }
-                if (edited) {
+                std::string edit = wholeEdit;
+                if (inWriteUnderWay) {
+                    const off_t done = recordedNumber(left.record, "done");
+                    const off_t to = recordedNumber(left.record, "to");
+                    ASSERT_LT(done, to);
+                    ASSERT_LE(to, static_cast<off_t>(old.size()));
+                    edit = readBytes(scene.page());
+                    ASSERT_GE(static_cast<off_t>(edit.size()), to);
+                    const auto middle = static_cast<std::size_t>(done + (to - done) / 2);
+                    if (editKind == Edit::oneByteOfTheWriteUnderWay) {
+                        // A byte neither the old page nor its conversion holds.
+                        edit[middle] = '\x01';
+                    } else {
+                        const std::size_t oldFrom = editKind == Edit::writeUnderWayNotBegun
+                                                        ? static_cast<std::size_t>(done)
+                                                        : middle;
+                        edit.replace(oldFrom, static_cast<std::size_t>(to) - oldFrom, old, oldFrom,
+                                     static_cast<std::size_t>(to) - oldFrom);
+                    }
+                    std::ofstream(scene.otherName(), std::ios::binary | std::ios::in) << edit;
+                } else if (edited) {
                     std::ofstream(scene.otherName(), std::ios::binary) << edit;
                 }
 
@@ -836,13 +885,13 @@ TEST(WriteFaults, ARewriteInPlaceKilledAtEachStepIsPutBackByTheNextRun) {
                     "Error while reading " + scene.page(),
                     reasonText(Failure(FailureReason::interruptedAndChanged, 0, left.copy))};
                 EXPECT_EQ(next.messages, (Messages{refused, refused}));
-                EXPECT_EQ(readBytes(scene.page()), edit);
+                EXPECT_TRUE(readBytes(scene.page()) == edit);
 
                 LinuxFileAccess files;
                 const Result<std::string> restored = files.restoreInterrupted(scene.page());
                 ASSERT_TRUE(restored);
                 EXPECT_TRUE(restored->starts_with(scene.folder + "/.quenvar-changed-"));
-                EXPECT_EQ(readBytes(*restored), edit);
+                EXPECT_TRUE(readBytes(*restored) == edit);
                 EXPECT_TRUE(readBytes(scene.page()) == old);
                 Names namesAfter = namesBefore;
                 namesAfter.insert(std::filesystem::path(*restored).filename());
